@@ -1,0 +1,18 @@
+#include "platform/window_messages.h"
+
+#include <atomic>
+
+#include <windows.h>
+
+namespace {
+std::atomic<postObserver> observer{nullptr};
+}
+
+void setPostObserver(postObserver o) { observer.store(o); }
+
+void postWindowMessage(windowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (auto o = observer.load()) o(window, message, wParam, lParam);
+    PostMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
+}
+
+void invalidateWindow(windowHandle window) { InvalidateRect(reinterpret_cast<HWND>(window), nullptr, FALSE); }

@@ -1,0 +1,68 @@
+// The record of one hardware check, from inventory to evaluation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum cardState : int64_t {
+    cardNeutral = 0,
+    cardOK = 1,
+    cardWarning = 2,
+    cardCritical = 3,
+};
+
+// One of the six hardware cards.
+struct ResultCard {
+    std::string Label;
+    std::string Value;
+    std::string Detail;
+    int64_t State = cardNeutral;
+};
+
+enum suitabilityLevel : int64_t {
+    levelBad = 0,
+    levelLimited = 1,
+    levelGood = 2,
+    levelExcellent = 3,
+};
+
+// GB = 2^30 bytes throughout. 0 in a measured number means "not reported / not measured".
+struct HardwareResult {
+    std::string OSName;
+    std::string OSVersion;
+    std::string Architecture;
+    std::string CPUName;
+    int64_t Cores = 0;
+    int64_t Threads = 0;
+    int64_t MaxClockMHz = 0;
+    double RAMGB = 0;
+    double FreeRAMGB = 0;
+    std::string GPUName;
+    std::string GPUVendor;
+    std::string GPUDriver;
+    double VRAMGB = 0;
+    bool CUDA = false;
+    bool NPU = false;
+    bool DirectX12 = false;
+    bool DirectML = false;
+    bool SSE42 = false;
+    bool AVX = false;
+    bool AVX2 = false;
+    double FreeDiskGB = 0;
+    double DiskSizeGB = 0;
+    double CPUGOps = 0;
+    double MemoryGBps = 0;
+    double DiskWriteMBps = 0;
+    double DiskReadMBps = 0;
+    int64_t Level = levelBad;
+    std::string Title;
+    std::string Badge;
+    std::string Summary;
+    std::vector<ResultCard> Cards;
+    std::vector<std::string> Recommendations;
+    std::string VocalRating;
+    std::string MIDIRating;
+    std::string VoiceRating;
+    std::string MaxQualityRating;
+};

@@ -1,0 +1,37 @@
+// The state of the current or last check, shared by the window thread and the check's worker
+// under one reader-writer lock. Nothing else is shared between them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/rw_lock.h"
+#include "platform/window_messages.h"
+#include "scan/hardware_result.h"
+
+struct scanStateRecord {
+    rwLock lock; // guards every field below
+    bool scanning = false;
+    int64_t progress = 0; // percent, 0 to 100
+    std::string stage;
+    // The evaluated record of the last successful check. Never modified once published, so a
+    // reader may keep the reference after releasing the lock.
+    std::shared_ptr<const HardwareResult> result;
+    std::string errorText;
+    std::string report;
+};
+
+extern scanStateRecord scanState;
+
+// The one top-level window; set once before the message loop starts, read without the lock.
+extern windowHandle mainWindow;
+
+inline constexpr uint32_t wmScanProgress = 32769; // WM_APP + 1, wParam = percentage
+inline constexpr uint32_t wmScanDone = 32770;     // WM_APP + 2
+
+// Requests a repaint of the whole client area without erasing the background.
+void invalidate(windowHandle window);
+
+// Publishes a stage (percentage and localized text) and posts wmScanProgress to mainWindow.
+void setStage(int64_t percent, const std::string& text);
