@@ -1,0 +1,64 @@
+# A private Wine prefix with its own virtual display, for tests and for running the product.
+# Sourced; call wine_start (it registers a trap that stops everything on exit).
+#
+# Facts this relies on: Debian installs wine64 off the PATH; Xvfb must run before the first
+# Wine process; a persistent wineserver makes each later start cheap; a GUI process started
+# after a long idle spell can stall on COM start-up, so wine_restart_server before GUI work.
+
+WINE64=${WINE64:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+[ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine)
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+
+wine_stop() {
+  [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "${TONVELO_XVFB_PID:-}" ] && kill "$TONVELO_XVFB_PID" >/dev/null 2>&1 || true
+  TONVELO_XVFB_PID=""
+  if [ -n "${TONVELO_WINE_TMP:-}" ] && [ -z "${KEEP_WINEPREFIX:-}" ]; then
+    rm -rf "$TONVELO_WINE_TMP"
+  fi
+}
+
+# wine_start [with-display]  (default: with a virtual display)
+wine_start() {
+  TONVELO_WINE_TMP=$(mktemp -d /tmp/tonvelo-wine.XXXXXX)
+  export WINEPREFIX="$TONVELO_WINE_TMP/prefix"
+  export WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # The Wine user's home; %USERPROFILE%\Desktop links to $HOME/Desktop when that exists at boot.
+  export HOME="$TONVELO_WINE_TMP/home"
+  mkdir -p "$HOME/Desktop"
+  trap wine_stop EXIT
+  if [ "${1:-with-display}" = with-display ]; then
+    local fd_file="$TONVELO_WINE_TMP/display"
+    Xvfb -displayfd 1 -screen 0 1400x900x24 -nolisten tcp >"$fd_file" 2>/dev/null &
+    TONVELO_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    export DISPLAY=":$(head -n1 "$fd_file")"
+  else
+    unset DISPLAY
+  fi
+  "$WINE64" wineboot --init >/dev/null 2>&1
+  "$WINESERVER" -w
+  "$WINESERVER" -p
+  # Open Sans stands in for Segoe UI, which Wine does not ship.
+  "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v "Segoe UI" /t REG_SZ /d "Open Sans" /f >/dev/null 2>&1
+  "$WINE64" cmd /c exit >/dev/null 2>&1
+}
+
+wine_restart_server() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w
+  "$WINESERVER" -p
+  "$WINE64" cmd /c exit >/dev/null 2>&1
+}
+
+# Installs the WMI-backed powershell.exe over the prefix's placeholder, so every search finds it.
+wine_install_wmi_powershell() {
+  local exe=$1
+  local dir="$WINEPREFIX/drive_c/windows/system32/WindowsPowerShell/v1.0"
+  mkdir -p "$dir"
+  cp "$exe" "$dir/powershell.exe"
+}
