@@ -1,0 +1,13 @@
+// The body of one check's background worker, and the scan-state steps around it that the
+// window thread takes. Portable: the worker reaches the window only by posting messages.
+#pragma once
+
+// startScan's locked step: running, 2 %, the stage_start text, no result, error or report.
+void resetScanStateForNewCheck();
+
+// Runs one check and publishes its outcome (record and report, or the error text), then posts
+// wmScanDone to mainWindow. Runs on its own thread; never touches the window directly.
+void scanWorker();
+
+// One WM_TIMER tick: while a check runs, creeps the progress up by 1, never past 92.
+void creepProgress();
