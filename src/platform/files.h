@@ -27,3 +27,7 @@ bool removeFile(std::string_view path);
 std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions);
 
 uint32_t currentProcessId();
+
+// The operating system's text for an error code (GetLastError() on Windows, errno elsewhere),
+// with white space at both ends removed (FormatMessageW ends its texts with CR LF).
+std::string systemErrorText(uint32_t code);

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct spec {
+struct conversion {
     bool leftAlign = false;
     size_t width = 0;
     int precision = -1;
@@ -29,7 +29,7 @@ std::string shortestText(double v) {
     return std::string(buf, r.ptr);
 }
 
-std::string render(const spec& s, const formatArg& arg) {
+std::string render(const conversion& s, const formatArg& arg) {
     const auto& v = arg.value;
     switch (s.verb) {
     case 's':
@@ -52,13 +52,13 @@ std::string render(const spec& s, const formatArg& arg) {
     }
     case 't':
         if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-        return render(spec{false, 0, -1, 'v'}, arg);
+        return render(conversion{false, 0, -1, 'v'}, arg);
     default:
         return std::string("%!") + s.verb;
     }
 }
 
-void pad(std::string& out, const std::string& text, const spec& s) {
+void pad(std::string& out, const std::string& text, const conversion& s) {
     const size_t length = countCodePoints(text);
     const size_t fill = s.width > length ? s.width - length : 0;
     if (!s.leftAlign) out.append(fill, ' ');
@@ -88,7 +88,7 @@ std::string format(std::string_view pattern, std::initializer_list<formatArg> ar
             out += c;
             continue;
         }
-        spec s;
+        conversion s;
         size_t j = i + 1;
         if (pattern[j] == '%') {
             out += '%';

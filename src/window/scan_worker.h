@@ -2,12 +2,15 @@
 // window thread takes. Portable: the worker reaches the window only by posting messages.
 #pragma once
 
+#include "scan/pipeline.h"
+
 // startScan's locked step: running, 2 %, the stage_start text, no result, error or report.
 void resetScanStateForNewCheck();
 
 // Runs one check and publishes its outcome (record and report, or the error text), then posts
 // wmScanDone to mainWindow. Runs on its own thread; never touches the window directly.
-void scanWorker();
+// Tests may pass other steps; a real check uses the defaults.
+void scanWorker(const scanSteps& steps = {});
 
 // One WM_TIMER tick: while a check runs, creeps the progress up by 1, never past 92.
 void creepProgress();

@@ -1,0 +1,39 @@
+# Building a preset and running its tests with counts. Sourced by scripts/test and
+# scripts/sanitize; callers set TONVELO_LOGS and read TONVELO_PASSED / TONVELO_FAILED.
+
+TONVELO_PASSED=${TONVELO_PASSED:-0}
+TONVELO_FAILED=${TONVELO_FAILED:-0}
+TONVELO_STATUS=${TONVELO_STATUS:-0}
+
+suite_build() {
+  local preset=$1
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >"$TONVELO_LOGS/$preset-configure.log" 2>&1 || {
+    cat "$TONVELO_LOGS/$preset-configure.log"; return 1; }
+  cmake --build --preset "$preset" -j"$(nproc)" >"$TONVELO_LOGS/$preset-build.log" 2>&1 || {
+    grep -E 'error|Error' -A5 "$TONVELO_LOGS/$preset-build.log" | head -n 120; return 1; }
+}
+
+# Runs one configuration's tests; counts test cases from the test programs' own summaries.
+suite_run() {
+  local name=$1 dir=$2
+  local log="$TONVELO_LOGS/$name.log"
+  echo "== $name: running tests"
+  local rc=0
+  ctest --test-dir "$dir" --output-on-failure -V >"$log" 2>&1 || rc=$?
+  local passed failed
+  passed=$(grep -oE '\[  PASSED  \] [0-9]+ test' "$log" | awk '{s+=$4} END {print s+0}')
+  failed=$(grep -oE '\[  FAILED  \] [0-9]+ test' "$log" | awk '{s+=$4} END {print s+0}')
+  grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n1 || true
+  echo "$name: $passed passed, $failed failed"
+  TONVELO_PASSED=$((TONVELO_PASSED + passed))
+  TONVELO_FAILED=$((TONVELO_FAILED + failed))
+  if [ "$rc" -ne 0 ]; then
+    TONVELO_STATUS=1
+    [ "$failed" -eq 0 ] && TONVELO_FAILED=$((TONVELO_FAILED + 1))
+    echo "---- $name failures (full log: $log) ----"
+    grep -E '\[  FAILED  \]|Failure|error:|ERROR: |WARNING: ThreadSanitizer|runtime error' "$log" | head -n 80 || true
+    grep -A20 -E 'The following tests FAILED' "$log" || true
+  fi
+  return 0
+}

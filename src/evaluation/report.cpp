@@ -1,0 +1,80 @@
+#include "evaluation/report.h"
+
+#include "evaluation/cards.h"
+#include "text/catalogue.h"
+#include "text/format.h"
+
+namespace {
+
+constexpr std::string_view lineEnd = "\r\n";
+
+// Decimal with leading zeros up to the given number of digits.
+std::string zeroPadded(int value, size_t digits) {
+    std::string text = std::to_string(value);
+    if (text.size() < digits) text.insert(0, digits - text.size(), '0');
+    return text;
+}
+
+// DD.MM.YYYY HH:MM:SS, the same in both languages.
+std::string dateText(const localTime& t) {
+    return zeroPadded(t.day, 2) + "." + zeroPadded(t.month, 2) + "." + zeroPadded(t.year, 4) + " " +
+           zeroPadded(t.hour, 2) + ":" + zeroPadded(t.minute, 2) + ":" + zeroPadded(t.second, 2);
+}
+
+} // namespace
+
+std::string buildReport(const HardwareResult& result) {
+    return buildReportAt(result, currentLocalTime());
+}
+
+std::string buildReportAt(const HardwareResult& r, const localTime& created) {
+    std::string out;
+    const auto writeLine = [&](std::string_view text) {
+        out += text;
+        out += lineEnd;
+    };
+    // The width counts code points, so values line up also after German labels with umlauts.
+    const auto writeLabelLine = [&](const std::string& label, const std::string& value) {
+        out += format("%-28s %s", {label + ":", value});
+        out += lineEnd;
+    };
+    const std::string equalsLine(72, '=');
+    const std::string hyphenLine(72, '-');
+
+    writeLine("TONVELO PRO – " + tr("report_title"));
+    writeLine(equalsLine);
+    writeLabelLine(tr("report_created"), dateText(created));
+    writeLabelLine(tr("report_result"), r.Title + " (" + r.Badge + ")");
+    writeLine("");
+    writeLabelLine(tr("os"), r.OSName + " · " + r.Architecture + " · " + r.OSVersion);
+    writeLabelLine(tr("cpu"),
+                   format("%s · %d %s / %d %s · %d MHz",
+                          {r.CPUName, r.Cores, tr("cores"), r.Threads, tr("threads"), r.MaxClockMHz}));
+    writeLabelLine(tr("ram"), format("%.1f GB (%s: %.1f GB)", {r.RAMGB, tr("free"), r.FreeRAMGB}));
+    writeLabelLine(tr("gpu"), format("%s · %s · %s", {r.GPUName, formatVRAM(r.VRAMGB), r.GPUDriver}));
+    writeLabelLine(tr("acceleration"), format("CUDA=%t, NPU=%t, DirectML=%t, DirectX12=%t, AVX=%t, AVX2=%t",
+                                              {r.CUDA, r.NPU, r.DirectML, r.DirectX12, r.AVX, r.AVX2}));
+    writeLabelLine(tr("storage"), format("%.1f GB %s", {r.FreeDiskGB, tr("free")}));
+    // These three labels are product feature names and stay English in every language.
+    writeLabelLine("Vocal Extraction", r.VocalRating);
+    writeLabelLine("MIDI Extraction", r.MIDIRating);
+    writeLabelLine("Voice Clone", r.VoiceRating);
+    writeLabelLine(tr("maximum_quality"), r.MaxQualityRating);
+    writeLine("");
+    writeLine(tr("benchmarks"));
+    writeLine(hyphenLine);
+    writeLabelLine(tr("cpu_benchmark"), format("%.2f GOPS", {r.CPUGOps}));
+    writeLabelLine(tr("memory_benchmark"), format("%.2f GB/s", {r.MemoryGBps}));
+    writeLabelLine(tr("disk_benchmark"), format("%.0f MB/s %s · %.0f MB/s %s",
+                                                {r.DiskWriteMBps, tr("write"), r.DiskReadMBps, tr("read")}));
+    writeLine("");
+    writeLine(tr("recommendations"));
+    writeLine(hyphenLine);
+    if (r.Recommendations.empty()) writeLine("- " + tr("no_critical_notes"));
+    for (const std::string& note : r.Recommendations)
+        writeLine("- " + note);
+    writeLine("");
+    writeLine(tr("privacy_report"));
+    writeLine(tr("report_disclaimer"));
+    return out;
+}

@@ -1,0 +1,45 @@
+#include "evaluation/report_file.h"
+
+#include "platform/files.h"
+#include "text/format.h"
+
+namespace {
+
+// Two digits with a leading zero; the time fields are never negative.
+void appendTwoDigits(std::string& out, int value) {
+    out += char('0' + (value / 10) % 10);
+    out += char('0' + value % 10);
+}
+
+} // namespace
+
+std::string reportTimeStamp(const localTime& time) {
+    std::string stamp;
+    stamp.reserve(15);
+    appendTwoDigits(stamp, time.year / 100);
+    appendTwoDigits(stamp, time.year % 100);
+    appendTwoDigits(stamp, time.month);
+    appendTwoDigits(stamp, time.day);
+    stamp += '-';
+    appendTwoDigits(stamp, time.hour);
+    appendTwoDigits(stamp, time.minute);
+    appendTwoDigits(stamp, time.second);
+    return stamp;
+}
+
+std::string reportFileName(const localTime& time) {
+    return format("Tonvelo-Pro-Hardwaretest-%s.txt", {reportTimeStamp(time)});
+}
+
+std::string reportFolder(std::string_view home) {
+    std::string desktop = joinPath(home, "Desktop");
+    if (queryPath(desktop) == pathKind::directory) return desktop;
+    return std::string(home);
+}
+
+reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now) {
+    reportFileOutcome outcome;
+    outcome.path = joinPath(reportFolder(home), reportFileName(now));
+    outcome.error = writeWholeFile(outcome.path, report, 0644);
+    return outcome;
+}

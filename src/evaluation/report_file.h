@@ -1,0 +1,28 @@
+// Where a saved report goes and what it is called: the desktop folder under the home directory
+// (or the home directory itself), a name with the local time of saving, and the write itself.
+// Portable: the message boxes around it live with the window code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/local_time.h"
+
+// YYYYMMDD-HHMMSS with leading zeros, 24-hour clock.
+std::string reportTimeStamp(const localTime& time);
+
+// "Tonvelo-Pro-Hardwaretest-<time stamp>.txt".
+std::string reportFileName(const localTime& time);
+
+// The home directory joined with "Desktop" when that path is a directory, otherwise the home
+// directory itself. An empty home makes both relative to the current working directory.
+std::string reportFolder(std::string_view home);
+
+struct reportFileOutcome {
+    std::string path;  // the full path that was written (or could not be)
+    std::string error; // empty on success, else the failure's own description
+};
+
+// Writes the report bytes unchanged to reportFolder(home) + reportFileName(now), creating the
+// file or truncating one of the same name (permission bits 0644).
+reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now);

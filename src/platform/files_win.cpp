@@ -1,0 +1,101 @@
+#include "platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "text/utf8.h"
+
+namespace {
+
+std::wstring wide(std::string_view text) {
+    const std::u16string units = toUtf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::string narrow(const wchar_t* text, size_t length) {
+    return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+}
+
+std::string failure(const char* operation, std::string_view path, DWORD code) {
+    return std::string(operation) + " " + std::string(path) + ": " + systemErrorText(code);
+}
+
+} // namespace
+
+std::string systemErrorText(uint32_t code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text;
+    if (n != 0 && buffer != nullptr) text = trimSpace(narrow(buffer, n));
+    if (buffer != nullptr) LocalFree(buffer);
+    if (text.empty()) text = "error " + std::to_string(code);
+    return text;
+}
+
+pathKind queryPath(std::string_view path) {
+    if (path.empty()) return pathKind::missing;
+    const std::wstring wpath = wide(path);
+    const DWORD attributes = GetFileAttributesW(wpath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return pathKind::missing;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? pathKind::directory : pathKind::file;
+    }
+    // GetFileAttributesW describes a symbolic link or junction itself; opening the path
+    // follows it to its target (a dangling link fails to open and counts as missing).
+    HANDLE handle = CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return pathKind::missing;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!ok) return pathKind::missing;
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? pathKind::directory : pathKind::file;
+}
+
+std::string temporaryDirectory() {
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    DWORD n = GetTempPathW(DWORD(buffer.size()), buffer.data());
+    if (n > buffer.size()) { // too small: n is the size needed
+        buffer.assign(n, L'\0');
+        n = GetTempPathW(DWORD(buffer.size()), buffer.data());
+    }
+    if (n == 0 || n > buffer.size()) return {};
+    std::string path = narrow(buffer.data(), n);
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+    if (directory.empty()) return std::string(name);
+    std::string path(directory);
+    if (path.back() != '\\' && path.back() != '/') path += '\\';
+    path += name;
+    return path;
+}
+
+bool removeFile(std::string_view path) { return DeleteFileW(wide(path).c_str()) != 0; }
+
+std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
+    // Windows has no permission bits; a file without the owner's write bit becomes read-only.
+    const DWORD attributes = (permissions & 0200) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CREATE_ALWAYS, attributes, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return failure("open", path, GetLastError());
+    std::string error;
+    while (!bytes.empty()) {
+        const DWORD chunk = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) {
+            error = failure("write", path, GetLastError());
+            break;
+        }
+        bytes.remove_prefix(written);
+    }
+    if (!CloseHandle(handle) && error.empty()) error = failure("close", path, GetLastError());
+    return error;
+}
+
+uint32_t currentProcessId() { return GetCurrentProcessId(); }

@@ -1,0 +1,34 @@
+// Starting a helper program (PowerShell, nvidia-smi) with a hidden window and capturing what
+// it writes. UTF-8 paths and arguments; UTF-16 only at the Windows calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct processResult {
+    bool started = false;  // the program was found and the process was created
+    int64_t exitCode = 0;  // valid when started
+    std::string out;       // everything the process wrote to standard output
+    std::string err;       // everything it wrote to standard error
+    std::string failure;   // empty when started with exit status 0; otherwise the platform's
+                           // reason ("start <path>: <reason>" or "exit status N")
+};
+
+// Resolves a bare program name through the directories of PATH, in order. On Windows the
+// name is tried as given when it has an extension, then with each extension of PATHEXT
+// (compared without regard to letter case). The current directory is never searched, and
+// relative or empty PATH entries are skipped, so a file planted there cannot be picked up.
+// Returns the full path, or the empty text when nothing was found.
+std::string findOnSearchPath(std::string_view name);
+
+// Runs the program at `path` (a full path, never searched) with the arguments, window hidden,
+// standard input from the null device, both output streams captured completely and at the same
+// time, so a child that floods one stream cannot stall on the other. Waits without a time limit.
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments);
+
+// findOnSearchPath, then runProcess; a name that is not found gives started == false with the
+// platform's "file not found" reason.
+processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments);
+

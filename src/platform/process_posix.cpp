@@ -1,0 +1,152 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+
+extern char** environ;
+
+namespace {
+
+// Closes the descriptor on every way out of runProcess.
+struct scopedFd {
+    int fd = -1;
+    scopedFd() = default;
+    scopedFd(const scopedFd&) = delete;
+    scopedFd& operator=(const scopedFd&) = delete;
+    ~scopedFd() { close(); }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string startFailure(std::string_view program, int code) {
+    return "start " + std::string(program) + ": " + systemErrorText(uint32_t(code));
+}
+
+// Reads both pipes as data arrives, so a child that fills one pipe is never left waiting
+// while we sit on the other.
+void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* into[2] = {&out, &err};
+    char buffer[65536];
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1; // poll skips negative descriptors
+                --open;
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string findOnSearchPath(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return {};
+    const std::string path = environmentValue("PATH");
+    size_t start = 0;
+    for (;;) {
+        const size_t end = path.find(':', start);
+        const std::string directory = path.substr(start, end - start);
+        // An empty or relative entry would mean the current directory (or one below it).
+        if (!directory.empty() && directory[0] == '/') {
+            const std::string full = joinPath(directory, name);
+            if (isExecutableFile(full)) return full;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+    processResult result;
+    const std::string program(path);
+    scopedFd outRead, outWrite, errRead, errWrite;
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) {
+        result.failure = startFailure(path, errno);
+        return result;
+    }
+    outRead.fd = outPipe[0], outWrite.fd = outPipe[1];
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+        result.failure = startFailure(path, errno);
+        return result;
+    }
+    errRead.fd = errPipe[0], errWrite.fd = errPipe[1];
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // dup2 clears close-on-exec on the child's 0, 1 and 2; every other pipe end closes at exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
+    pid_t pid = 0;
+    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    // Without closing our write ends the reads below would never see the end of the pipes.
+    outWrite.close();
+    errWrite.close();
+    if (spawnError != 0) {
+        result.failure = startFailure(path, spawnError);
+        return result;
+    }
+    result.started = true;
+
+    drainBoth(outRead.fd, errRead.fd, result.out, result.err);
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            result.exitCode = -1;
+            result.failure = "exit status unknown: " + systemErrorText(uint32_t(errno));
+            return result;
+        }
+    }
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+        if (result.exitCode != 0) result.failure = "exit status " + std::to_string(result.exitCode);
+    } else {
+        result.exitCode = -1;
+        result.failure = "terminated by signal " + std::to_string(WTERMSIG(status));
+    }
+    return result;
+}
+
+processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
+    const std::string path = findOnSearchPath(name);
+    if (path.empty()) {
+        processResult result;
+        result.failure = startFailure(name, ENOENT);
+        return result;
+    }
+    return runProcess(path, arguments);
+}

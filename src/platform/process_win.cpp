@@ -1,0 +1,219 @@
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "text/case_map.h"
+#include "text/utf8.h"
+
+namespace {
+
+std::wstring wide(std::string_view text) {
+    const std::u16string units = toUtf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+// Closes the handle on every way out of runProcess.
+struct scopedHandle {
+    HANDLE handle = nullptr;
+    scopedHandle() = default;
+    scopedHandle(const scopedHandle&) = delete;
+    scopedHandle& operator=(const scopedHandle&) = delete;
+    ~scopedHandle() { close(); }
+    void close() {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        handle = nullptr;
+    }
+};
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Only a drive with its root ("C:\") or a UNC path ("\\server\share") names the same folder
+// whatever the current directory is.
+bool isAbsolute(std::string_view path) {
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+        path[1] == ':' && isSeparator(path[2]))
+        return true;
+    return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (suffix.size() > text.size()) return false;
+    return toLowerText(text.substr(text.size() - suffix.size())) == toLowerText(suffix);
+}
+
+// Quotes one argument so that the C runtime's parser (CommandLineToArgvW, msvcrt) gives it
+// back unchanged: backslashes are literal except in front of a double quote, where each one
+// must be doubled and the quote itself escaped.
+void appendArgument(std::string& line, std::string_view argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
+        line += argument;
+        return;
+    }
+    line += '"';
+    for (size_t i = 0; i < argument.size(); ++i) {
+        size_t backslashes = 0;
+        while (i < argument.size() && argument[i] == '\\') ++backslashes, ++i;
+        if (i == argument.size()) {
+            line.append(backslashes * 2, '\\'); // the closing quote follows
+            break;
+        }
+        if (argument[i] == '"') {
+            line.append(backslashes * 2 + 1, '\\');
+        } else {
+            line.append(backslashes, '\\');
+        }
+        line += argument[i];
+    }
+    line += '"';
+}
+
+std::string commandLine(std::string_view program, const std::vector<std::string>& arguments) {
+    // The program name is parsed by different rules (no backslash escapes); a Windows path
+    // cannot contain a double quote, so plain quotes around it always work.
+    std::string line(1, '"');
+    line += program;
+    line += '"';
+    for (const std::string& argument : arguments) {
+        line += ' ';
+        appendArgument(line, argument);
+    }
+    return line;
+}
+
+// Reads until the write ends are all closed. A zero-byte read is not the end of a pipe;
+// ReadFile fails with ERROR_BROKEN_PIPE then.
+void drain(HANDLE pipe, std::string& into) {
+    char buffer[65536];
+    DWORD n = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr)) into.append(buffer, n);
+}
+
+std::string startFailure(std::string_view program, DWORD code) {
+    return "start " + std::string(program) + ": " + systemErrorText(code);
+}
+
+} // namespace
+
+std::string findOnSearchPath(std::string_view name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return {};
+
+    std::string pathExt = environmentValue("PATHEXT");
+    if (pathExt.empty()) pathExt = ".COM;.EXE;.BAT;.CMD";
+    std::vector<std::string> extensions;
+    for (const std::string& ext : split(pathExt, ';')) {
+        if (ext.empty()) continue;
+        std::string dotted = ext[0] == '.' ? "" : ".";
+        dotted += ext;
+        extensions.push_back(dotted);
+    }
+
+    std::vector<std::string> names;
+    bool hasKnownExtension = false;
+    for (const std::string& ext : extensions) hasKnownExtension |= endsWithIgnoringCase(name, ext);
+    if (name.find('.') != std::string_view::npos) names.emplace_back(name);
+    if (!hasKnownExtension) {
+        for (const std::string& ext : extensions) names.push_back(std::string(name) + ext);
+    }
+
+    for (std::string directory : split(environmentValue("PATH"), ';')) {
+        // cmd.exe accepts quoted entries such as "C:\Program Files\Tool".
+        std::erase(directory, '"');
+        if (!isAbsolute(directory)) continue;
+        for (const std::string& candidate : names) {
+            const std::string full = joinPath(directory, candidate);
+            if (queryPath(full) == pathKind::file) return full;
+        }
+    }
+    return {};
+}
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+    processResult result;
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    scopedHandle outRead, outWrite, errRead, errWrite, nullInput;
+    if (!CreatePipe(&outRead.handle, &outWrite.handle, &inheritable, 0) ||
+        !CreatePipe(&errRead.handle, &errWrite.handle, &inheritable, 0)) {
+        result.failure = startFailure(path, GetLastError());
+        return result;
+    }
+    // The child gets only the write ends; our read ends must not be inherited, or the child
+    // would hold its own pipe open.
+    SetHandleInformation(outRead.handle, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead.handle, HANDLE_FLAG_INHERIT, 0);
+    nullInput.handle = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (nullInput.handle == INVALID_HANDLE_VALUE) {
+        result.failure = startFailure(path, GetLastError());
+        return result;
+    }
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = nullInput.handle;
+    startup.hStdOutput = outWrite.handle;
+    startup.hStdError = errWrite.handle;
+
+    const std::wstring application = wide(path);
+    std::wstring line = wide(commandLine(path, arguments)); // CreateProcessW may write into it
+    PROCESS_INFORMATION info{};
+    const BOOL created = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+    const DWORD createError = GetLastError();
+    // Our copies of the child's ends go now: as long as we hold a write end, ReadFile never
+    // reports the end of the pipe.
+    outWrite.close();
+    errWrite.close();
+    nullInput.close();
+    if (!created) {
+        result.failure = startFailure(path, createError);
+        return result;
+    }
+    result.started = true;
+    scopedHandle process, thread;
+    process.handle = info.hProcess;
+    thread.handle = info.hThread;
+
+    // Both streams at once: a child blocked on a full standard-error pipe would never finish
+    // writing standard output.
+    std::thread errReader([&] { drain(errRead.handle, result.err); });
+    drain(outRead.handle, result.out);
+    errReader.join();
+
+    WaitForSingleObject(process.handle, INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.handle, &code)) {
+        result.failure = "exit status unknown: " + systemErrorText(GetLastError());
+        result.exitCode = -1;
+        return result;
+    }
+    result.exitCode = code;
+    if (code != 0) result.failure = "exit status " + std::to_string(code);
+    return result;
+}
+
+processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
+    const std::string path = findOnSearchPath(name);
+    if (path.empty()) {
+        processResult result;
+        result.failure = startFailure(name, ERROR_FILE_NOT_FOUND);
+        return result;
+    }
+    return runProcess(path, arguments);
+}

@@ -1,0 +1,124 @@
+#include "scan/gpu_selection.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "scan/windows_path.h"
+#include "text/case_map.h"
+#include "text/catalogue.h"
+#include "text/utf8.h"
+
+namespace {
+
+// One below the lowest score, so the first adapter is always taken at first.
+constexpr int64_t noAdapterScore = -101;
+
+bool contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+
+std::string vendorOf(std::string_view lowerName) {
+    if (contains(lowerName, "nvidia")) return "NVIDIA";
+    if (contains(lowerName, "amd") || contains(lowerName, "radeon")) return "AMD";
+    if (contains(lowerName, "intel")) return "Intel";
+    return "Unknown";
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A whole decimal floating-point text (an optional sign, digits, point, exponent, or inf/nan);
+// anything left over, or a value out of range, does not parse.
+bool parseDecimal(std::string_view text, double& value) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The bare name first, found through PATH; then the default installation folder.
+std::vector<std::string> nvidiaSmiCandidates() {
+    return {"nvidia-smi.exe",
+            joinWindowsPath({environmentValue("ProgramFiles"), "NVIDIA Corporation", "NVSMI", "nvidia-smi.exe"})};
+}
+
+// Runs one candidate and, when it answers with at least three fields, fills the record.
+bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
+    std::string program;
+    if (candidate.find_first_of("\\/") != std::string::npos) {
+        if (!fileExists(candidate)) return false;
+        program = candidate;
+    } else {
+        program = findOnSearchPath(candidate);
+        if (program.empty()) return false;
+    }
+    const processResult run =
+        runProcess(program, {"--query-gpu=name,memory.total,driver_version", "--format=csv,noheader,nounits"});
+    if (!run.started || run.exitCode != 0) return false;
+
+    const std::string output = trimSpace(sanitizeUtf8(run.out));
+    const std::string_view firstLine = split(output, '\n').front();
+    const std::vector<std::string_view> fields = split(firstLine, ',');
+    if (fields.size() < 3) return false;
+
+    result.GPUName = cleanSpace(fields[0]);
+    double memoryMiB = 0;
+    if (parseDecimal(trimSpace(fields[1]), memoryMiB)) result.VRAMGB = memoryMiB / 1024;
+    result.GPUDriver = trimSpace(fields[2]);
+    result.CUDA = true;
+    return true;
+}
+
+} // namespace
+
+int64_t adapterScore(std::string_view name) {
+    const std::string lower = toLowerText(name);
+    if (contains(lower, "microsoft basic") || contains(lower, "remote display")) return -100;
+    if (contains(lower, "nvidia")) return 30;
+    if (contains(lower, "radeon") || contains(lower, "amd")) return 20;
+    if (contains(lower, "intel arc")) return 15;
+    if (contains(lower, "intel")) return 5;
+    return 0;
+}
+
+void chooseGPU(HardwareResult& result, const psInfo& document) {
+    int64_t best = noAdapterScore;
+    for (const psInfo::GPUInfo& gpu : document.GPUs) {
+        const int64_t score = adapterScore(gpu.Name);
+        if (score <= best) continue;
+        best = score;
+        result.GPUName = cleanSpace(gpu.Name);
+        result.GPUDriver = gpu.DriverVersion;
+        result.GPUVendor = vendorOf(toLowerText(gpu.Name));
+        // Always the memory of the entry chosen now, never left over from an earlier one.
+        result.VRAMGB = gpu.AdapterRAM > 0 ? gpu.AdapterRAM / (1024.0 * 1024.0 * 1024.0) : 0;
+    }
+    if (result.GPUName.empty()) {
+        result.GPUName = tr("not_detected");
+        result.GPUVendor = "Unknown";
+    }
+}
+
+void supplementNvidiaInfo(HardwareResult& result) {
+    if (result.GPUVendor != "NVIDIA") return;
+    for (const std::string& candidate : nvidiaSmiCandidates()) {
+        if (askNvidiaSmi(candidate, result)) return;
+    }
+}
+
+bool fileExists(std::string_view path) {
+    return !path.empty() && queryPath(path) == pathKind::file;
+}

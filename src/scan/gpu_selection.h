@@ -1,0 +1,24 @@
+// Choosing the most capable display adapter of the inventory, and refining an NVIDIA
+// adapter's data through nvidia-smi.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "scan/hardware_result.h"
+#include "scan/inventory_document.h"
+
+// -100 basic or remote-display drivers, 30 NVIDIA, 20 AMD/Radeon, 15 Intel Arc, 5 other
+// Intel, 0 anything else; tested on the lower-cased name, first match wins.
+int64_t adapterScore(std::string_view name);
+
+// Fills GPUName, GPUVendor, GPUDriver and VRAMGB from the highest-scoring entry of GPUs (the
+// earliest one on equal scores). An empty list or name gives tr("not_detected") and "Unknown".
+void chooseGPU(HardwareResult& result, const psInfo& document);
+
+// For an "NVIDIA" adapter: asks nvidia-smi (first through PATH, then under ProgramFiles) for
+// name, memory and driver, and sets CUDA when it answers. Failures change nothing.
+void supplementNvidiaInfo(HardwareResult& result);
+
+// True when the path is not empty, exists (links followed) and is not a directory.
+bool fileExists(std::string_view path);

@@ -1,0 +1,67 @@
+#include "scan/pipeline.h"
+
+#include <exception>
+
+#include "evaluation/cards.h"
+#include "evaluation/evaluate.h"
+#include "platform/environment.h"
+#include "platform/processors.h"
+#include "scan/gpu_selection.h"
+#include "scan/windows_path.h"
+#include "text/catalogue.h"
+#include "text/format.h"
+#include "window/scan_state.h"
+
+namespace {
+
+// The environment variable is read anew for each path.
+bool systemLibraryPresent(std::string_view library) {
+    return fileExists(joinWindowsPath({environmentValue("SystemRoot"), "System32", library}));
+}
+
+} // namespace
+
+scanOutcome runFullScan(const scanSteps& steps) {
+    setStage(8, tr("stage_system"));
+    powerShellOutcome inventory = steps.collect();
+    if (!inventory.ok) return {nullptr, inventory.error};
+
+    auto record = std::make_shared<HardwareResult>(mapInventory(inventory.document));
+
+    setStage(25, tr("stage_gpu"));
+    chooseGPU(*record, inventory.document);
+    supplementNvidiaInfo(*record);
+    inventory = {}; // the document is not needed past the adapter choice
+    record->DirectX12 = systemLibraryPresent("d3d12.dll");
+    record->DirectML = systemLibraryPresent("DirectML.dll");
+    record->SSE42 = processorFeature(38);
+    record->AVX = processorFeature(39);
+    record->AVX2 = processorFeature(40);
+
+    setStage(46, tr("stage_cpu_bench"));
+    record->CPUGOps = steps.cpu();
+
+    setStage(63, tr("stage_memory_bench"));
+    record->MemoryGBps = steps.memory();
+
+    setStage(79, tr("stage_disk_bench"));
+    const auto [writeRate, readRate] = steps.disk();
+    record->DiskWriteMBps = writeRate;
+    record->DiskReadMBps = readRate;
+
+    setStage(94, tr("stage_evaluate"));
+    (steps.evaluate ? steps.evaluate : evaluateResult)(*record);
+    record->Cards = resultCards(*record);
+    return {record, {}};
+}
+
+scanOutcome safeRunFullScan(const scanSteps& steps) {
+    try {
+        return runFullScan(steps);
+    } catch (const std::exception& fault) {
+        return {nullptr, format("%s: %v", {tr("unexpected_error"), fault.what()})};
+    } catch (...) {
+        // Not a standard exception: there is no message to show, so say what kind of fault it was.
+        return {nullptr, format("%s: %v", {tr("unexpected_error"), "unknown fault (not a standard exception)"})};
+    }
+}

@@ -1,0 +1,33 @@
+// One complete hardware check: inventory query, adapter choice, library and instruction-set
+// checks, the three performance tests, evaluation and cards, publishing each stage.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "scan/benchmarks.h"
+#include "scan/hardware_result.h"
+#include "scan/powershell_query.h"
+
+// Exactly one of the two is present.
+struct scanOutcome {
+    std::shared_ptr<HardwareResult> result;
+    std::string error;
+};
+
+// The steps that touch the machine or can fault. A check uses the real ones; tests put in
+// fast or failing ones to follow the pipeline's own logic.
+struct scanSteps {
+    powerShellOutcome (*collect)() = collectPowerShellInfo;
+    decltype(&cpuBenchmark) cpu = cpuBenchmark;
+    decltype(&memoryBenchmark) memory = memoryBenchmark;
+    decltype(&diskBenchmark) disk = diskBenchmark;
+    void (*evaluate)(HardwareResult&) = nullptr; // null: evaluateResult
+};
+
+// Returns the finished record, or no record and the inventory query's error.
+scanOutcome runFullScan(const scanSteps& steps = {});
+
+// runFullScan behind a guard: any exception raised on this thread becomes the
+// tr("unexpected_error") text with the exception's message, and no record.
+scanOutcome safeRunFullScan(const scanSteps& steps = {});

@@ -1,0 +1,23 @@
+// The inventory query: one hidden Windows PowerShell process runs the inventory script and
+// prints the inventory document as JSON.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scan/inventory_document.h"
+
+struct powerShellOutcome {
+    bool ok = false;
+    psInfo document;   // valid only when ok
+    std::string error; // the localized text shown to the user when not ok
+};
+
+// Base64 (RFC 4648, with padding, no line breaks) of the script's UTF-16LE code units, the
+// form that -EncodedCommand expects. Invalid UTF-8 bytes become U+FFFD.
+std::string encodePowerShell(std::string_view script);
+
+// Runs powershell.exe (found through PATH, never in the current directory) with the encoded
+// inventory script and decodes its standard output. Blocks until PowerShell ends; no time
+// limit. Errors: tr("powershell_error") with the reason, tr("parse_error"), tr("incomplete_error").
+powerShellOutcome collectPowerShellInfo();

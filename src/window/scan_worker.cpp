@@ -1,0 +1,40 @@
+#include "window/scan_worker.h"
+
+#include "evaluation/report.h"
+#include "scan/pipeline.h"
+#include "text/catalogue.h"
+#include "window/scan_state.h"
+
+void resetScanStateForNewCheck() {
+    writeLock guard(scanState.lock);
+    scanState.scanning = true;
+    scanState.progress = 2;
+    scanState.stage = tr("stage_start");
+    scanState.result.reset();
+    scanState.errorText.clear();
+    scanState.report.clear();
+}
+
+void scanWorker(const scanSteps& steps) {
+    scanOutcome outcome = safeRunFullScan(steps);
+    {
+        writeLock guard(scanState.lock);
+        scanState.scanning = false;
+        scanState.progress = 100;
+        if (!outcome.result) {
+            scanState.errorText = outcome.error;
+            scanState.stage = tr("failed");
+        } else {
+            // Built under the lock so that the record and its report appear together.
+            scanState.report = buildReport(*outcome.result);
+            scanState.result = std::move(outcome.result);
+            scanState.stage = tr("finished");
+        }
+    }
+    postWindowMessage(mainWindow, wmScanDone, 0, 0);
+}
+
+void creepProgress() {
+    writeLock guard(scanState.lock);
+    if (scanState.scanning && scanState.progress < 92) ++scanState.progress;
+}

@@ -1,0 +1,543 @@
+// Suitability evaluation: worked examples in both languages, level bounds, ratings, notes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "evaluation/evaluate.h"
+#include "evaluation/language_scope.h"
+#include "text/catalogue.h"
+#include "text/format.h"
+
+namespace {
+
+// The English texts the evaluation must produce.
+const std::map<std::string, std::string> englishTexts = {
+    {"rating_good", "suitable"},
+    {"rating_limited", "limited"},
+    {"rating_not", "not recommended"},
+    {"capability_summary", "Vocal extraction: %s · MIDI: %s · voice cloning: %s · maximum quality: %s."},
+    {"main_note", "Main note:"},
+    {"rec_os", "64-bit Windows 10 or 11 is required."},
+    {"rec_cpu", "The CPU provides only a few logical processors; AI processing may be very slow."},
+    {"rec_ram16", "16 GB of RAM is recommended for stable operation."},
+    {"rec_ram8", "Less than 8 GB of RAM is not sufficient for the intended AI models."},
+    {"rec_avx", "AVX support was not detected; modern AI components may be limited."},
+    {"rec_amd_npu", "For AMD systems, an NPU or Ryzen AI support is recommended for preferred acceleration."},
+    {"rec_gpu", "A suitable NVIDIA GPU or an AMD system with an NPU is recommended for high AI performance."},
+    {"rec_cuda", "NVIDIA was detected, but CUDA was not ready. Check the graphics driver installation."},
+    {"rec_vram8", "At least 8 GB of video memory is recommended for demanding models."},
+    {"rec_vram_low", "The detected video memory is too limited for large AI models."},
+    {"rec_vram_unknown", "Video memory could not be read reliably."},
+    {"rec_storage",
+     "At least 20 GB of free storage is required for the application, models, and working files."},
+    {"level_bad_title", "Not currently recommended"},
+    {"level_bad_badge", "NOT SUITABLE"},
+    {"level_bad_summary",
+     "At least one core requirement is missing. Installation or AI processing would not be reliable on "
+     "this system."},
+    {"level_excellent_title", "Very well suited"},
+    {"level_excellent_badge", "VERY GOOD BASIS"},
+    {"level_excellent_summary",
+     "The detected hardware provides a powerful basis. Demanding quality modes should generally be "
+     "practical."},
+    {"level_good_title", "Suitable"},
+    {"level_good_badge", "GOOD BASIS"},
+    {"level_good_summary",
+     "The system meets the main requirements. Actual speed depends on track length, model, and selected "
+     "quality level."},
+    {"level_limited_title", "Suitable with limitations"},
+    {"level_limited_badge", "LIMITED"},
+    {"level_limited_summary",
+     "Tonvelo Pro should generally be usable, but longer processing times or limitations with large AI "
+     "models are possible."},
+};
+
+// German texts whose exact wording is fixed; the others are the catalogue's to choose.
+const std::map<std::string, std::string> fixedGermanTexts = {
+    {"rating_good", "geeignet"},
+    {"rating_limited", "eingeschränkt"},
+    {"rating_not", "nicht empfohlen"},
+    {"capability_summary", "Vocal Extraction: %s · MIDI: %s · Voice Clone: %s · maximale Qualität: %s."},
+    {"main_note", "Wichtigster Hinweis:"},
+    {"level_bad_badge", "NICHT GEEIGNET"},
+    {"level_excellent_badge", "SEHR GUTE BASIS"},
+    {"level_good_badge", "GUTE BASIS"},
+    {"level_limited_badge", "EINGESCHRÄNKT"},
+};
+
+std::string expectedText(const std::string& key) {
+    if (!germanUI) return englishTexts.at(key);
+    if (const auto fixed = fixedGermanTexts.find(key); fixed != fixedGermanTexts.end()) return fixed->second;
+    const std::string german = tr(key);
+    EXPECT_NE(german, englishTexts.at(key)) << key << " has no German text";
+    return german;
+}
+
+const HardwareResult topSystem{.OSName = "Microsoft Windows 11 Pro",
+                               .Architecture = "64-bit",
+                               .Threads = 16,
+                               .RAMGB = 32,
+                               .GPUVendor = "NVIDIA",
+                               .VRAMGB = 12,
+                               .CUDA = true,
+                               .DirectX12 = true,
+                               .AVX = true,
+                               .AVX2 = true,
+                               .FreeDiskGB = 500};
+
+HardwareResult with(HardwareResult r, void (*change)(HardwareResult&)) {
+    change(r);
+    return r;
+}
+
+struct workedExample {
+    const char* name;
+    HardwareResult record;
+    int64_t level;
+    std::string title, badge, summary;          // keys
+    std::vector<std::string> notes;             // keys, in order
+    std::string vocal, midi, voice, maxQuality; // keys
+    std::string englishSummary;                 // the whole English text
+};
+
+const workedExample workedExamples[] = {
+    {"top system, score 21",
+     topSystem,
+     levelExcellent,
+     "level_excellent_title",
+     "level_excellent_badge",
+     "level_excellent_summary",
+     {},
+     "rating_good",
+     "rating_good",
+     "rating_good",
+     "rating_good",
+     "The detected hardware provides a powerful basis. Demanding quality modes should generally be "
+     "practical. Vocal extraction: suitable · MIDI: suitable · voice cloning: suitable · maximum quality: "
+     "suitable."},
+    {"office laptop, score 4",
+     {.OSName = "Microsoft Windows 10 Pro",
+      .Architecture = "64-bit",
+      .Threads = 8,
+      .RAMGB = 15.8,
+      .GPUVendor = "Intel",
+      .VRAMGB = 0.5,
+      .DirectX12 = true,
+      .AVX = true,
+      .AVX2 = true,
+      .FreeDiskGB = 120},
+     levelLimited,
+     "level_limited_title",
+     "level_limited_badge",
+     "level_limited_summary",
+     {"rec_ram16", "rec_gpu", "rec_vram_low"},
+     "rating_limited",
+     "rating_limited",
+     "rating_not",
+     "rating_not",
+     "Tonvelo Pro should generally be usable, but longer processing times or limitations with large AI "
+     "models are possible. Vocal extraction: limited · MIDI: limited · voice cloning: not recommended · "
+     "maximum quality: not recommended. Main note: 16 GB of RAM is recommended for stable operation."},
+    {"strong machine with a full disk, score 14 but blocked",
+     {.OSName = "Microsoft Windows 11 Pro",
+      .Architecture = "64-bit",
+      .Threads = 24,
+      .RAMGB = 64,
+      .GPUVendor = "NVIDIA",
+      .VRAMGB = 16,
+      .CUDA = true,
+      .DirectX12 = true,
+      .AVX = true,
+      .AVX2 = true,
+      .FreeDiskGB = 15},
+     levelBad,
+     "level_bad_title",
+     "level_bad_badge",
+     "level_bad_summary",
+     {"rec_storage"},
+     "rating_good",
+     "rating_good",
+     "rating_good",
+     "rating_good",
+     "At least one core requirement is missing. Installation or AI processing would not be reliable on "
+     "this system. Vocal extraction: suitable · MIDI: suitable · voice cloning: suitable · maximum "
+     "quality: suitable. Main note: At least 20 GB of free storage is required for the application, "
+     "models, and working files."},
+    {"32-bit Windows 10 on top hardware",
+     with(topSystem,
+          [](HardwareResult& r) {
+              r.OSName = "Microsoft Windows 10 Pro";
+              r.Architecture = "32-bit";
+          }),
+     levelBad,
+     "level_bad_title",
+     "level_bad_badge",
+     "level_bad_summary",
+     {"rec_os"},
+     "rating_not",
+     "rating_not",
+     "rating_not",
+     "rating_not",
+     "At least one core requirement is missing. Installation or AI processing would not be reliable on "
+     "this system. Vocal extraction: not recommended · MIDI: not recommended · voice cloning: not "
+     "recommended · maximum quality: not recommended. Main note: 64-bit Windows 10 or 11 is required."},
+    {"old 32-bit machine: one note per group, in group order",
+     {.OSName = "Microsoft Windows 10 Home",
+      .Architecture = "32-bit",
+      .Threads = 4,
+      .RAMGB = 3.9,
+      .GPUVendor = "Unknown",
+      .VRAMGB = 0,
+      .DirectX12 = false,
+      .AVX = false,
+      .AVX2 = false,
+      .FreeDiskGB = 12},
+     levelBad,
+     "level_bad_title",
+     "level_bad_badge",
+     "level_bad_summary",
+     {"rec_os", "rec_cpu", "rec_ram8", "rec_avx", "rec_gpu", "rec_vram_unknown", "rec_storage"},
+     "rating_not",
+     "rating_not",
+     "rating_not",
+     "rating_not",
+     ""},
+    {"AMD without NPU, 4 GB video memory, score 10",
+     {.OSName = "Microsoft Windows 11 Home",
+      .Architecture = "64-bit",
+      .Threads = 12,
+      .RAMGB = 16,
+      .GPUVendor = "AMD",
+      .VRAMGB = 4,
+      .DirectX12 = true,
+      .AVX = true,
+      .FreeDiskGB = 30},
+     levelGood,
+     "level_good_title",
+     "level_good_badge",
+     "level_good_summary",
+     {"rec_amd_npu", "rec_vram8"},
+     "rating_good",
+     "rating_good",
+     "rating_not",
+     "rating_limited",
+     ""},
+    {"NVIDIA without CUDA, 8 GB video memory, score 15",
+     {.OSName = "Microsoft Windows 11 Pro",
+      .Architecture = "64-Bit",
+      .Threads = 16,
+      .RAMGB = 32,
+      .GPUVendor = "NVIDIA",
+      .VRAMGB = 8,
+      .DirectX12 = false,
+      .AVX = true,
+      .AVX2 = false,
+      .FreeDiskGB = 20},
+     levelGood,
+     "level_good_title",
+     "level_good_badge",
+     "level_good_summary",
+     {"rec_cuda"},
+     "rating_good",
+     "rating_good",
+     "rating_limited",
+     "rating_limited",
+     "The system meets the main requirements. Actual speed depends on track length, model, and selected "
+     "quality level. Vocal extraction: suitable · MIDI: suitable · voice cloning: limited · maximum "
+     "quality: limited. Main note: NVIDIA was detected, but CUDA was not ready. Check the graphics driver "
+     "installation."},
+};
+
+void checkExample(const workedExample& e) {
+    HardwareResult r = e.record;
+    evaluateResult(r);
+    EXPECT_EQ(r.Level, e.level);
+    EXPECT_EQ(r.Title, expectedText(e.title));
+    EXPECT_EQ(r.Badge, expectedText(e.badge));
+    std::vector<std::string> notes;
+    for (const std::string& key : e.notes)
+        notes.push_back(expectedText(key));
+    EXPECT_EQ(r.Recommendations, notes);
+    EXPECT_EQ(r.VocalRating, expectedText(e.vocal));
+    EXPECT_EQ(r.MIDIRating, expectedText(e.midi));
+    EXPECT_EQ(r.VoiceRating, expectedText(e.voice));
+    EXPECT_EQ(r.MaxQualityRating, expectedText(e.maxQuality));
+
+    std::string summary = expectedText(e.summary) + " " +
+                          format(expectedText("capability_summary"),
+                                 {r.VocalRating, r.MIDIRating, r.VoiceRating, r.MaxQualityRating});
+    if (!notes.empty()) summary += " " + expectedText("main_note") + " " + notes.front();
+    EXPECT_EQ(r.Summary, summary);
+    if (!germanUI && !e.englishSummary.empty()) {
+        EXPECT_EQ(r.Summary, e.englishSummary);
+    }
+}
+
+TEST(EvaluateResult, WorkedExamplesInEnglish) {
+    const languageScope english(false);
+    for (const workedExample& e : workedExamples) {
+        SCOPED_TRACE(e.name);
+        checkExample(e);
+    }
+}
+
+TEST(EvaluateResult, WorkedExamplesInGerman) {
+    const languageScope german(true);
+    for (const workedExample& e : workedExamples) {
+        SCOPED_TRACE(e.name);
+        checkExample(e);
+    }
+    // One whole German summary, to see the pieces joined.
+    HardwareResult r = topSystem;
+    evaluateResult(r);
+    EXPECT_EQ(r.Summary,
+              tr("level_excellent_summary") +
+                  " Vocal Extraction: geeignet · MIDI: geeignet · Voice Clone: geeignet · maximale "
+                  "Qualität: geeignet.");
+}
+
+TEST(EvaluateResult, LevelBoundsWithoutBlocking) {
+    // Every row: supported OS (2 points), no blocking condition. The pairs sit on both sides of a
+    // level bound, so a wrong point value in the row's groups moves the level.
+    const struct {
+        const char* name;
+        int64_t threads;
+        double ram;
+        bool avx, avx2;
+        const char* vendor;
+        bool npu, cuda;
+        double vram, disk;
+        bool dx12;
+        int64_t level;
+    } cases[] = {
+        {"2 = 2+1+0-1-1+0+1", 6, 8, false, false, "Intel", false, false, 0, 20, false, levelBad},
+        {"3 = 2+1+0-1-1+0+1+1", 6, 8, false, false, "Intel", false, false, 0, 20, true, levelLimited},
+        {"2 = 2+1+0+0-2+0+1 (Unknown)", 6, 8, true, false, "Unknown", false, false, 0, 20, false, levelBad},
+        {"3 = 2+1+0+0-2+0+1+1 (Unknown)", 6, 8, true, false, "Unknown", false, false, 0, 20, true,
+         levelLimited},
+        {"2 = empty vendor text counts as unknown", 6, 8, true, false, "", false, false, 0, 20, false,
+         levelBad},
+        {"9 = 2+2+2+1+1+0+1 (AMD, no NPU)", 8, 16, true, true, "AMD", false, false, 0, 20, false,
+         levelLimited},
+        {"10 = 2+2+2+1+1+0+2 (AMD, no NPU)", 8, 16, true, true, "AMD", false, false, 0, 40, false, levelGood},
+        {"9 = 2+2+2+0+2+0+1 (NVIDIA, no CUDA)", 8, 16, true, false, "NVIDIA", false, false, 0, 20, false,
+         levelLimited},
+        {"10 = 2+2+2+0+2+0+1+1 (NVIDIA, no CUDA)", 8, 16, true, false, "NVIDIA", false, false, 0, 20, true,
+         levelGood},
+        {"15 = 2+4+3+0+3+0+2+1 (AMD with NPU)", 16, 32, true, false, "AMD", true, false, 4, 40, true,
+         levelGood},
+        {"16 = 2+4+3+1+3+0+2+1 (AMD with NPU)", 16, 32, true, true, "AMD", true, false, 4, 40, true,
+         levelExcellent},
+        {"15 = 2+3+3+0+4+0+2+1 (NVIDIA with CUDA)", 12, 32, true, false, "NVIDIA", false, true, 4, 40, true,
+         levelGood},
+        {"16 = 2+3+3+1+4+0+2+1 (NVIDIA with CUDA)", 12, 32, true, true, "NVIDIA", false, true, 4, 40, true,
+         levelExcellent},
+        {"9 = 2+2+2+0-1+2+1+1 (6 GB video memory)", 8, 16, true, false, "Intel", false, false, 6, 20, true,
+         levelLimited},
+        {"10 = 2+2+2+0-1+2+2+1 (6 GB video memory)", 8, 16, true, false, "Intel", false, false, 6, 40, true,
+         levelGood},
+        {"9 = 2+2+2+0-1+3+1 (8 GB video memory)", 8, 16, true, false, "Intel", false, false, 8, 20, false,
+         levelLimited},
+        {"10 = 2+2+2+0-1+4+1 (12 GB video memory)", 8, 16, true, false, "Intel", false, false, 12, 20, false,
+         levelGood},
+        {"9 = 2+2+2+0+4-3+2 (3.9 GB video memory)", 8, 16, true, false, "NVIDIA", false, true, 3.9, 40, false,
+         levelLimited},
+        {"10 = 2+2+2+0+4-3+2+1 (3.9 GB video memory)", 8, 16, true, false, "NVIDIA", false, true, 3.9, 40,
+         true, levelGood},
+        {"9 = 2-3+3+1+4+0+1+1 (5 threads)", 5, 32, true, true, "NVIDIA", false, true, 4, 20, true,
+         levelLimited},
+        {"10 = 2-3+3+1+4+0+2+1 (5 threads)", 5, 32, true, true, "NVIDIA", false, true, 4, 40, true,
+         levelGood},
+    };
+    const languageScope english(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HardwareResult r{.OSName = "Microsoft Windows 11 Pro",
+                         .Architecture = "64-bit",
+                         .Threads = c.threads,
+                         .RAMGB = c.ram,
+                         .GPUVendor = c.vendor,
+                         .VRAMGB = c.vram,
+                         .CUDA = c.cuda,
+                         .NPU = c.npu,
+                         .DirectX12 = c.dx12,
+                         .AVX = c.avx,
+                         .AVX2 = c.avx2,
+                         .FreeDiskGB = c.disk};
+        evaluateResult(r);
+        EXPECT_EQ(r.Level, c.level);
+    }
+}
+
+TEST(EvaluateResult, BlockingThresholdsCompareRawValues) {
+    const struct {
+        const char* name;
+        double ram, disk;
+        int64_t level;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"8.0 GB memory does not block", 8.0, 500, levelExcellent, {"rec_ram16"}},
+        {"7.99 GB memory blocks", 7.99, 500, levelBad, {"rec_ram8"}},
+        {"15.9 GB memory is below 16", 15.9, 500, levelExcellent, {"rec_ram16"}},
+        {"20.0 GB free disk: no note", 32, 20.0, levelExcellent, {}},
+        {"19.99 GB free disk blocks", 32, 19.99, levelBad, {"rec_storage"}},
+        {"no memory reported blocks", 0, 500, levelBad, {"rec_ram8"}},
+        {"no disk reported blocks", 32, 0, levelBad, {"rec_storage"}},
+    };
+    const languageScope english(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HardwareResult r = topSystem;
+        r.RAMGB = c.ram;
+        r.FreeDiskGB = c.disk;
+        evaluateResult(r);
+        EXPECT_EQ(r.Level, c.level);
+        std::vector<std::string> notes;
+        for (const std::string& key : c.notes)
+            notes.push_back(englishTexts.at(key));
+        EXPECT_EQ(r.Recommendations, notes);
+    }
+}
+
+TEST(EvaluateResult, VendorIsComparedExactly) {
+    const struct {
+        const char* vendor;
+        bool npu, cuda;
+        const char* note; // nullptr: the vendor group adds no note
+    } cases[] = {
+        {"AMD", true, false, nullptr},       {"AMD", false, false, "rec_amd_npu"},
+        {"Intel", false, true, "rec_gpu"},   {"NVIDIA", false, true, nullptr},
+        {"NVIDIA", true, false, "rec_cuda"}, {"Unknown", true, true, "rec_gpu"},
+        {"", false, false, "rec_gpu"},       {"nvidia", false, true, "rec_gpu"},
+        {"NVIDIA ", false, true, "rec_gpu"}, {"amd", true, false, "rec_gpu"},
+    };
+    const languageScope english(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("vendor '") + c.vendor + "'");
+        HardwareResult r = topSystem;
+        r.GPUVendor = c.vendor;
+        r.NPU = c.npu;
+        r.CUDA = c.cuda;
+        evaluateResult(r);
+        std::vector<std::string> notes;
+        if (c.note) notes.push_back(englishTexts.at(c.note));
+        EXPECT_EQ(r.Recommendations, notes);
+    }
+}
+
+TEST(EvaluateResult, OSTest) {
+    const struct {
+        const char* name;
+        const char* architecture;
+        bool supported;
+    } cases[] = {
+        {"Microsoft Windows 11 Pro", "64-bit", true},
+        {"Microsoft Windows 10 Home", "64-Bit", true},
+        {"MICROSOFT WINDOWS 11 ENTERPRISE", "64-BIT", true},
+        {"Microsoft Windows 11 Pro", "ARM 64-bit Processor", true},
+        {"Microsoft Windows 10 Pro", "32-bit", false},
+        {"Microsoft Windows Server 2022 Standard", "64-bit", false},
+        {"Microsoft Windows 7 Professional", "64-bit", false},
+        {"Microsoft Windows 10Pro", "", false},
+        {"", "64-bit", false},
+        {"Windows10", "64-bit", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.architecture);
+        const HardwareResult r{.OSName = c.name, .Architecture = c.architecture};
+        EXPECT_EQ(osSupported(r), c.supported);
+    }
+}
+
+TEST(EvaluateResult, CapabilityRatings) {
+    const struct {
+        const char* name;
+        bool supported;
+        int64_t threads;
+        double ram;
+        bool cuda, npu, directML;
+        double vram;
+        const char* vocal;
+        const char* midi;
+        const char* voice;
+        const char* maxQuality;
+    } cases[] = {
+        {"everything met", true, 8, 32, true, false, false, 8, "suitable", "suitable", "suitable",
+         "suitable"},
+        {"unsupported OS", false, 32, 64, true, true, true, 24, "not recommended", "not recommended",
+         "not recommended", "not recommended"},
+        {"4 threads, 8 GB", true, 4, 8, false, false, false, 0, "not recommended", "limited",
+         "not recommended", "not recommended"},
+        {"3 threads, 64 GB, CUDA", true, 3, 64, true, false, false, 24, "not recommended", "not recommended",
+         "suitable", "not recommended"},
+        {"6 threads, 8 GB", true, 6, 8, false, false, false, 0, "limited", "limited", "not recommended",
+         "not recommended"},
+        {"7.99 GB", true, 16, 7.99, true, false, false, 12, "not recommended", "not recommended",
+         "not recommended", "not recommended"},
+        {"7 threads, 16 GB, NPU, 2 GB video memory", true, 7, 16, false, true, false, 2, "limited", "limited",
+         "suitable", "limited"},
+        {"8 threads, 32 GB, NPU, 2 GB video memory", true, 8, 32, false, true, false, 2, "suitable",
+         "suitable", "suitable", "limited"},
+        {"12 threads, 32 GB, no acceleration", true, 12, 32, false, false, false, 0, "suitable", "suitable",
+         "limited", "limited"},
+        {"11 threads, 32 GB, no acceleration", true, 11, 32, false, false, false, 0, "suitable", "suitable",
+         "not recommended", "limited"},
+        {"12 threads, 31.9 GB, no acceleration", true, 12, 31.9, false, false, false, 0, "suitable",
+         "suitable", "not recommended", "limited"},
+        {"CUDA with 5.99 GB", true, 8, 32, true, false, false, 5.99, "suitable", "suitable",
+         "not recommended", "limited"},
+        {"DirectML with 6 GB, 16 GB", true, 8, 16, false, false, true, 6, "suitable", "suitable", "suitable",
+         "limited"},
+        {"DirectML with 8 GB, 32 GB", true, 8, 32, false, false, true, 8, "suitable", "suitable", "suitable",
+         "suitable"},
+        {"CUDA with 7.99 GB, 32 GB", true, 8, 32, true, false, false, 7.99, "suitable", "suitable",
+         "suitable", "limited"},
+        {"15.9 GB with CUDA", true, 16, 15.9, true, false, false, 12, "limited", "limited", "not recommended",
+         "not recommended"},
+    };
+    const languageScope english(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HardwareResult r{.Threads = c.threads,
+                               .RAMGB = c.ram,
+                               .VRAMGB = c.vram,
+                               .CUDA = c.cuda,
+                               .NPU = c.npu,
+                               .DirectML = c.directML};
+        EXPECT_EQ(capabilityVocal(r, c.supported), c.vocal);
+        EXPECT_EQ(capabilityMIDI(r, c.supported), c.midi);
+        EXPECT_EQ(capabilityVoice(r, c.supported), c.voice);
+        EXPECT_EQ(capabilityMaxQuality(r, c.supported), c.maxQuality);
+    }
+}
+
+TEST(EvaluateResult, SecondEvaluationReplacesEverything) {
+    const languageScope english(false);
+    HardwareResult r = workedExamples[1].record; // office laptop
+    evaluateResult(r);
+    r.RAMGB = 32;
+    r.GPUVendor = "NVIDIA";
+    r.CUDA = true;
+    r.VRAMGB = 12;
+    evaluateResult(r);
+    HardwareResult fresh = r;
+    fresh.Recommendations = {"stale"};
+    fresh.Summary = "stale";
+    evaluateResult(fresh);
+    EXPECT_EQ(r.Level, levelExcellent);
+    EXPECT_TRUE(r.Recommendations.empty());
+    EXPECT_EQ(r.Summary, fresh.Summary);
+    EXPECT_EQ(r.Summary.find("Main note"), std::string::npos);
+    EXPECT_EQ(r.Summary.find("Vocal extraction"), r.Summary.rfind("Vocal extraction"));
+}
+
+TEST(UniqueStrings, KeepsFirstOccurrencesInOrder) {
+    EXPECT_EQ(uniqueStrings({}), std::vector<std::string>{});
+    EXPECT_EQ(uniqueStrings({"", ""}), std::vector<std::string>{});
+    EXPECT_EQ(uniqueStrings({"b", "", "a", "b", "A", "a", "c"}),
+              (std::vector<std::string>{"b", "a", "A", "c"}));
+}
+
+} // namespace

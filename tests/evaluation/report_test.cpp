@@ -1,0 +1,244 @@
+// The text report: golden files in both languages, line ends, the label column, special lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "evaluation/cards.h"
+#include "evaluation/evaluate.h"
+#include "evaluation/language_scope.h"
+#include "evaluation/report.h"
+#include "text/catalogue.h"
+#include "text/utf8.h"
+
+namespace {
+
+// Under Wine the Unix file system is drive Z:, so the build's Unix path is turned into one.
+std::string goldenPath(const std::string& name) {
+    std::string path = std::string(GOLDEN_DIR) + "/" + name;
+#ifdef _WIN32
+    if (path.front() == '/') {
+        path = "Z:" + path;
+        std::replace(path.begin(), path.end(), '/', '\\');
+    }
+#endif
+    return path;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot open " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const localTime fixedTime{2024, 3, 7, 9, 5, 3};
+
+// A mid-range laptop, evaluated in the language that is active when this is called.
+HardwareResult laptop() {
+    HardwareResult r{.OSName = "Microsoft Windows 11 Home",
+                     .OSVersion = "10.0.22631 (Build 22631)",
+                     .Architecture = "64-bit",
+                     .CPUName = "AMD Ryzen 7 7840HS w/ Radeon 780M Graphics",
+                     .Cores = 8,
+                     .Threads = 16,
+                     .MaxClockMHz = 3801,
+                     .RAMGB = 15982592.0 / 1048576,
+                     .FreeRAMGB = 7964512.0 / 1048576,
+                     .GPUName = "AMD Radeon 780M Graphics",
+                     .GPUVendor = "AMD",
+                     .GPUDriver = "31.0.24002.92",
+                     .VRAMGB = 0.5,
+                     .CUDA = false,
+                     .NPU = true,
+                     .DirectX12 = true,
+                     .DirectML = true,
+                     .SSE42 = true,
+                     .AVX = true,
+                     .AVX2 = true,
+                     .FreeDiskGB = 38117834752.0 / 1073741824,
+                     .DiskSizeGB = 510770802688.0 / 1073741824,
+                     .CPUGOps = 48.375,
+                     .MemoryGBps = 17.625,
+                     .DiskWriteMBps = 1843.4,
+                     .DiskReadMBps = 2511.6};
+    evaluateResult(r);
+    r.Cards = resultCards(r);
+    return r;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the last line has no CR LF";
+    return lines;
+}
+
+// Every line ends with CR LF, there is no other CR or LF, and no byte-order mark.
+void expectLineEnds(const std::string& report) {
+    ASSERT_GE(report.size(), 2u);
+    EXPECT_NE(report.rfind("\xEF\xBB\xBF", 0), 0u);
+    EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+    for (size_t i = 0; i < report.size(); ++i) {
+        if (report[i] == '\r') {
+            EXPECT_EQ(report[i + 1], '\n') << "lone CR at " << i;
+        }
+        if (report[i] == '\n') {
+            EXPECT_TRUE(i > 0 && report[i - 1] == '\r') << "lone LF at " << i;
+        }
+    }
+}
+
+// The label lines by index, and their labels with colon in the active language.
+std::vector<std::pair<size_t, std::string>> labelLines() {
+    return {{2, tr("report_created")},
+            {3, tr("report_result")},
+            {5, tr("os")},
+            {6, tr("cpu")},
+            {7, tr("ram")},
+            {8, tr("gpu")},
+            {9, tr("acceleration")},
+            {10, tr("storage")},
+            {11, "Vocal Extraction"},
+            {12, "MIDI Extraction"},
+            {13, "Voice Clone"},
+            {14, tr("maximum_quality")},
+            {18, tr("cpu_benchmark")},
+            {19, tr("memory_benchmark")},
+            {20, tr("disk_benchmark")}};
+}
+
+// Each value starts in character column 30: the label and colon, blanks up to 28 characters,
+// one more blank.
+void expectValueColumn(const std::vector<std::string>& lines) {
+    for (const auto& [index, label] : labelLines()) {
+        SCOPED_TRACE(label);
+        ASSERT_LT(index, lines.size());
+        const std::vector<char32_t> line = decodeUtf8(lines[index]);
+        ASSERT_GT(line.size(), 29u);
+        const std::vector<char32_t> expectedLabel = decodeUtf8(label + ":");
+        ASSERT_LE(expectedLabel.size(), 28u);
+        EXPECT_TRUE(std::equal(expectedLabel.begin(), expectedLabel.end(), line.begin()));
+        for (size_t i = expectedLabel.size(); i < 29; ++i)
+            EXPECT_EQ(line[i], U' ') << "column " << i + 1;
+        EXPECT_NE(line[29], U' ');
+    }
+}
+
+struct languageCase {
+    bool german;
+    const char* golden;
+};
+const languageCase languages[] = {{false, "report_en.txt"}, {true, "report_de.txt"}};
+
+TEST(BuildReport, MatchesGoldenFiles) {
+    for (const languageCase& language : languages) {
+        SCOPED_TRACE(language.golden);
+        const languageScope scope(language.german);
+        const std::string report = buildReportAt(laptop(), fixedTime);
+        const std::string golden = readFile(goldenPath(language.golden));
+        ASSERT_FALSE(golden.empty());
+        EXPECT_EQ(report, golden);
+        // Line by line as well, so a difference is easy to read.
+        const std::vector<std::string> actualLines = splitLines(report);
+        const std::vector<std::string> goldenLines = splitLines(golden);
+        for (size_t i = 0; i < std::min(actualLines.size(), goldenLines.size()); ++i)
+            EXPECT_EQ(actualLines[i], goldenLines[i]) << "line " << i + 1;
+        EXPECT_EQ(actualLines.size(), goldenLines.size());
+    }
+}
+
+TEST(BuildReport, LineEndsAndValueColumn) {
+    for (const languageCase& language : languages) {
+        SCOPED_TRACE(language.golden);
+        const languageScope scope(language.german);
+        const std::string report = buildReportAt(laptop(), fixedTime);
+        expectLineEnds(report);
+        const std::vector<std::string> lines = splitLines(report);
+        expectValueColumn(lines);
+        EXPECT_EQ(lines[1], std::string(72, '='));
+        EXPECT_EQ(lines[17], std::string(72, '-'));
+        EXPECT_EQ(lines[23], std::string(72, '-'));
+    }
+}
+
+TEST(BuildReport, GermanLabelWithUmlautIsPaddedByCharacters) {
+    const languageScope german(true);
+    const std::vector<std::string> lines = splitLines(buildReportAt(laptop(), fixedTime));
+    // "Datenträger:" has 12 characters in 13 bytes: 16 filling blanks and the separating one.
+    EXPECT_EQ(lines[10], "Datenträger:" + std::string(17, ' ') + "35.5 GB frei");
+    EXPECT_EQ(lines[2], "Erstellt:" + std::string(20, ' ') + "07.03.2024 09:05:03");
+    EXPECT_EQ(lines[14], "Maximale Qualitätsstufe:" + std::string(5, ' ') + "nicht empfohlen");
+}
+
+TEST(BuildReport, NoNotesUnknownVideoMemoryAndNoFlags) {
+    const struct {
+        bool german;
+        const char* noNotes;
+    } cases[] = {{false, "- No critical limitation detected."}, {true, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.german ? "German" : "English");
+        const languageScope scope(c.german);
+        HardwareResult r = laptop();
+        r.Recommendations.clear();
+        r.VRAMGB = 0;
+        r.CUDA = r.NPU = r.DirectML = r.DirectX12 = r.AVX = r.AVX2 = false;
+        const std::string report = buildReportAt(r, fixedTime);
+        expectLineEnds(report);
+        const std::vector<std::string> lines = splitLines(report);
+        ASSERT_EQ(lines.size(), 28u);
+        expectValueColumn(lines);
+        EXPECT_EQ(lines[8].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
+        EXPECT_EQ(lines[9].substr(29),
+                  "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
+        EXPECT_EQ(lines[22], tr("recommendations"));
+        EXPECT_EQ(lines[24], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[25], "");
+        EXPECT_EQ(lines[26], tr("privacy_report"));
+    }
+}
+
+TEST(BuildReport, NamesAreWrittenInFull) {
+    const languageScope english(false);
+    HardwareResult r = laptop();
+    r.GPUName = "A graphics adapter whose name is much longer than any card would show";
+    r.OSName = "Microsoft Windows 11 Pro for Workstations Insider Preview";
+    const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
+    EXPECT_EQ(lines[8].substr(29), r.GPUName + " · 0.5 GB VRAM · 31.0.24002.92");
+    EXPECT_EQ(lines[5].substr(29), r.OSName + " · 64-bit · 10.0.22631 (Build 22631)");
+}
+
+TEST(BuildReport, CreationTime) {
+    const struct {
+        localTime time;
+        const char* text;
+    } cases[] = {
+        {{2024, 3, 7, 9, 5, 3}, "07.03.2024 09:05:03"},
+        {{2025, 12, 31, 23, 59, 59}, "31.12.2025 23:59:59"},
+        {{2026, 1, 1, 0, 0, 0}, "01.01.2026 00:00:00"},
+    };
+    const languageScope english(false);
+    const HardwareResult r = laptop();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(splitLines(buildReportAt(r, c.time))[2], "Created:" + std::string(21, ' ') + c.text);
+    }
+    // buildReport takes the local clock: its text equals one built at a time read just before or after.
+    const std::string before = buildReportAt(r, currentLocalTime());
+    const std::string now = buildReport(r);
+    const std::string after = buildReportAt(r, currentLocalTime());
+    EXPECT_TRUE(now == before || now == after);
+    const localTime t = currentLocalTime();
+    EXPECT_GE(t.year, 2024);
+    EXPECT_TRUE(t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31);
+    EXPECT_TRUE(t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+                t.second <= 60);
+}
+
+} // namespace

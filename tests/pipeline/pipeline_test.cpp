@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "../query/query_fixture.h"
+#include "pipeline_support.h"
+#include "platform/environment.h"
+#include "scan/pipeline.h"
+#include "scan/windows_path.h"
+#include "text/catalogue.h"
+#include "window/scan_state.h"
+
+namespace {
+
+class pipelineTest : public queryTest {
+  protected:
+    // The stand-in powershell.exe first on PATH, answering with these streams and status.
+    void answerWith(const std::string& out, const std::string& err, int status) {
+        setEnvironment("PATH", standinDirectory() + pathListSeparator + environmentValue("PATH"));
+        setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.json", out));
+        setEnvironment("FAKE_TOOL_STDERR_FILE", scratchFile("err.txt", err));
+        setEnvironment("FAKE_TOOL_EXIT", std::to_string(status));
+    }
+
+    static std::vector<uintptr_t> progressPosts(const std::vector<postedMessage>& messages) {
+        std::vector<uintptr_t> percentages;
+        for (const postedMessage& m : messages) {
+            EXPECT_EQ(m.message, wmScanProgress);
+            percentages.push_back(m.wParam);
+        }
+        return percentages;
+    }
+};
+
+TEST_F(pipelineTest, FailingQueryPublishesOnlyTheFirstStageAndRunsNoTest) {
+    answerWith("", "  Get-CimInstance : access denied\r\n", 1);
+    postRecorder posts;
+
+    const scanOutcome outcome = runFullScan();
+
+    EXPECT_EQ(outcome.result, nullptr);
+    EXPECT_EQ(outcome.error, "Windows could not provide the system data: Get-CimInstance : access denied");
+    EXPECT_EQ(progressPosts(posts.messages()), std::vector<uintptr_t>{8});
+    EXPECT_FALSE(std::filesystem::exists(fsPath(diskTestFile())));
+    readLock guard(scanState.lock);
+    EXPECT_EQ(scanState.progress, 8);
+    EXPECT_EQ(scanState.stage, "Detecting Windows, processor, and memory …");
+}
+
+// The real performance tests run here once, end to end.
+TEST_F(pipelineTest, SuccessfulCheckPublishesSixStagesInOrderAndReturnsSixCards) {
+    answerWith(windows11Document, "WARNING: a warning on standard error does not matter\n", 0);
+    postRecorder posts;
+
+    const scanOutcome outcome = runFullScan();
+
+    ASSERT_NE(outcome.result, nullptr) << outcome.error;
+    EXPECT_TRUE(outcome.error.empty());
+    EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 46, 63, 79, 94}));
+    const HardwareResult& r = *outcome.result;
+    EXPECT_EQ(r.OSName, "Microsoft Windows 11 Pro");
+    EXPECT_EQ(r.GPUVendor, "AMD");
+    EXPECT_TRUE(r.NPU);
+    EXPECT_EQ(r.RAMGB, 32.0);
+    EXPECT_GT(r.CPUGOps, 0);
+    EXPECT_GT(r.MemoryGBps, 0);
+    EXPECT_GT(r.DiskWriteMBps, 0);
+    EXPECT_GT(r.DiskReadMBps, 0);
+    EXPECT_EQ(r.Cards.size(), 6u);
+    EXPECT_FALSE(r.Title.empty());
+    EXPECT_FALSE(std::filesystem::exists(fsPath(diskTestFile())));
+    readLock guard(scanState.lock);
+    EXPECT_EQ(scanState.stage, "Evaluating the results for Tonvelo Pro …");
+}
+
+TEST_F(pipelineTest, LibraryFilesAreLookedUpUnderSystemRoot) {
+    answerWith(windows11Document, "", 0);
+    // The path is built with backslashes on every platform; creating its parent folder makes it
+    // a real System32 folder on Windows and leaves a file with backslashes in its name elsewhere.
+    const auto makeFile = [](const std::string& path) {
+        const std::filesystem::path parent = fsPath(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent);
+        writeBytes(fsPath(path), "MZ");
+    };
+    const auto makeFolder = [](const std::string& path) { std::filesystem::create_directories(fsPath(path)); };
+
+    struct row {
+        const char* name;
+        bool rootSet;
+        bool d3d12AsFolder;
+        bool expectDirectX12;
+    };
+    for (const row& c : {row{"d3d12 file, SystemRoot set", true, false, true},
+                         row{"d3d12 is a folder", true, true, false},
+                         row{"SystemRoot unset: relative to the current folder", false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path root = scratchFolder(std::string("root-") + std::to_string(c.rootSet) +
+                                                         std::to_string(c.d3d12AsFolder));
+        std::filesystem::current_path(root);
+        const std::string rootText = c.rootSet ? utf8Path(root) : std::string();
+        setEnvironment("SystemRoot", c.rootSet ? std::optional<std::string>(rootText) : std::nullopt);
+        const std::string d3d12 = joinWindowsPath({rootText, "System32", "d3d12.dll"});
+        (c.d3d12AsFolder ? makeFolder : makeFile)(d3d12);
+
+        const scanOutcome outcome = runFullScan(fastSteps());
+
+        ASSERT_NE(outcome.result, nullptr) << outcome.error;
+        EXPECT_EQ(outcome.result->DirectX12, c.expectDirectX12);
+        EXPECT_FALSE(outcome.result->DirectML);
+    }
+}
+
+TEST_F(pipelineTest, FaultsOnTheCheckThreadBecomeTheUnexpectedErrorText) {
+    answerWith(windows11Document, "", 0);
+    struct row {
+        const char* name;
+        void (*evaluate)(HardwareResult&);
+        const char* expected;
+    };
+    for (const row& c : {
+             row{"standard exception", [](HardwareResult&) { throw std::runtime_error("evaluation broke"); },
+                 "Unexpected error during the hardware check: evaluation broke"},
+             row{"non-standard exception", [](HardwareResult&) { throw 42; },
+                 "Unexpected error during the hardware check: unknown fault (not a standard exception)"},
+         }) {
+        SCOPED_TRACE(c.name);
+        scanSteps steps = fastSteps();
+        steps.evaluate = c.evaluate;
+        const scanOutcome outcome = safeRunFullScan(steps);
+        EXPECT_EQ(outcome.result, nullptr);
+        EXPECT_EQ(outcome.error, c.expected);
+    }
+}
+
+TEST_F(pipelineTest, SafeRunPassesAnOrdinaryOutcomeThrough) {
+    answerWith("", "", 0);
+    const scanOutcome outcome = safeRunFullScan(fastSteps());
+    EXPECT_EQ(outcome.result, nullptr);
+    EXPECT_EQ(outcome.error, "The detected system data could not be evaluated.");
+}
+
+} // namespace

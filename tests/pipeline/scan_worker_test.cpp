@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "../query/query_fixture.h"
+#include "pipeline_support.h"
+#include "platform/environment.h"
+#include "text/catalogue.h"
+#include "window/scan_state.h"
+#include "window/scan_worker.h"
+
+namespace {
+
+class scanWorkerTest : public queryTest {
+  protected:
+    void answerWith(const std::string& out, int status) {
+        setEnvironment("PATH", standinDirectory() + pathListSeparator + environmentValue("PATH"));
+        setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.json", out));
+        setEnvironment("FAKE_TOOL_EXIT", std::to_string(status));
+    }
+};
+
+TEST_F(scanWorkerTest, SuccessPublishesRecordAndReportThenPostsDone) {
+    answerWith(windows11Document, 0);
+    resetScanStateForNewCheck();
+    postRecorder posts;
+
+    scanWorker(fastSteps());
+
+    {
+        readLock guard(scanState.lock);
+        EXPECT_FALSE(scanState.scanning);
+        EXPECT_EQ(scanState.progress, 100);
+        EXPECT_EQ(scanState.stage, "Hardware check completed.");
+        ASSERT_NE(scanState.result, nullptr);
+        EXPECT_EQ(scanState.result->Cards.size(), 6u);
+        EXPECT_EQ(scanState.report.rfind("TONVELO PRO – Hardware test report\r\n", 0), 0u);
+        EXPECT_TRUE(scanState.errorText.empty());
+    }
+    const auto messages = posts.messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().message, wmScanDone);
+    EXPECT_EQ(messages.size(), 7u); // six stages, then done
+}
+
+TEST_F(scanWorkerTest, FailurePublishesTheErrorAndANewCheckClearsIt) {
+    answerWith("not json", 0);
+    resetScanStateForNewCheck();
+    scanWorker(fastSteps());
+    {
+        readLock guard(scanState.lock);
+        EXPECT_FALSE(scanState.scanning);
+        EXPECT_EQ(scanState.progress, 100);
+        EXPECT_EQ(scanState.stage, "Hardware check failed");
+        EXPECT_EQ(scanState.errorText, "The detected system data could not be evaluated.");
+        EXPECT_EQ(scanState.result, nullptr);
+        EXPECT_TRUE(scanState.report.empty());
+    }
+
+    resetScanStateForNewCheck();
+    readLock guard(scanState.lock);
+    EXPECT_TRUE(scanState.scanning);
+    EXPECT_EQ(scanState.progress, 2);
+    EXPECT_EQ(scanState.stage, "Preparing the hardware check …");
+    EXPECT_TRUE(scanState.errorText.empty());
+}
+
+TEST(progressCreep, RisesByOneUpTo92OnlyWhileScanning) {
+    struct row {
+        bool scanning;
+        int64_t before;
+        int64_t after;
+    };
+    for (const row& c : {row{true, 2, 3}, row{true, 91, 92}, row{true, 92, 92}, row{true, 94, 94},
+                         row{false, 40, 40}, row{false, 100, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.scanning << " " << c.before);
+        {
+            writeLock guard(scanState.lock);
+            scanState.scanning = c.scanning;
+            scanState.progress = c.before;
+        }
+        creepProgress();
+        readLock guard(scanState.lock);
+        EXPECT_EQ(scanState.progress, c.after);
+    }
+    writeLock guard(scanState.lock);
+    scanState.scanning = false;
+}
+
+TEST(stageReports, EachSetStagePostsItsPercentageOnceEvenWhenLower) {
+    postRecorder posts;
+    {
+        writeLock guard(scanState.lock);
+        scanState.progress = 40;
+    }
+    setStage(25, "text");
+    {
+        readLock guard(scanState.lock);
+        EXPECT_EQ(scanState.progress, 25);
+        EXPECT_EQ(scanState.stage, "text");
+    }
+    const auto messages = posts.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, wmScanProgress);
+    EXPECT_EQ(messages[0].wParam, 25u);
+}
+
+} // namespace

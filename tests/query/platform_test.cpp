@@ -1,0 +1,76 @@
+// The environment and file helpers the query builds on (and the report and logo use).
+#include <gtest/gtest.h>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "query_fixture.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr char separator = '\\';
+#else
+constexpr char separator = '/';
+#endif
+
+TEST_F(queryTest, EnvironmentTellsUnsetFromEmpty) {
+    const char* name = "TONVELO_QUERY_TEST_VARIABLE";
+    setEnvironment(name, std::nullopt);
+    EXPECT_EQ(readEnvironment(name), std::nullopt);
+    EXPECT_EQ(environmentValue(name), "");
+
+    setEnvironment(name, "");
+    EXPECT_EQ(readEnvironment(name), std::optional<std::string>(""));
+
+    const std::string longValue = "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac " + std::string(5000, 'x');
+    setEnvironment(name, longValue);
+    EXPECT_EQ(readEnvironment(name), longValue);
+    EXPECT_EQ(environmentValue(name), longValue);
+
+    setEnvironment(name, std::nullopt);
+    EXPECT_EQ(readEnvironment(name), std::nullopt);
+}
+
+TEST_F(queryTest, PathKindsAndJoining) {
+    const std::string file = scratchFile("report.txt", "x");
+    EXPECT_EQ(queryPath(file), pathKind::file);
+    EXPECT_EQ(queryPath(utf8Path(scratch)), pathKind::directory);
+    EXPECT_EQ(queryPath(utf8Path(scratch / "missing.txt")), pathKind::missing);
+    EXPECT_EQ(queryPath(""), pathKind::missing);
+
+    EXPECT_EQ(joinPath("", "name.txt"), "name.txt");
+    EXPECT_EQ(joinPath("home", "Desktop"), std::string("home") + separator + "Desktop");
+    EXPECT_EQ(joinPath(std::string("home") + separator, "Desktop"), std::string("home") + separator + "Desktop");
+
+    const std::string temporary = temporaryDirectory();
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_NE(temporary.back(), separator);
+    EXPECT_EQ(queryPath(temporary), pathKind::directory);
+}
+
+TEST_F(queryTest, WriteWholeFileTruncatesAndNamesTheFailure) {
+    const std::string path = utf8Path(scratch / "Tonvelo-Pro-Hardwaretest-20240101-120000.txt");
+    ASSERT_EQ(writeWholeFile(path, "a much longer first version\r\n", 0644), "");
+    ASSERT_EQ(writeWholeFile(path, "second\r\n", 0644), "");
+    EXPECT_EQ(readBytes(fsPath(path)), "second\r\n");
+    ASSERT_EQ(writeWholeFile(path, "", 0644), "");
+    EXPECT_EQ(queryPath(path), pathKind::file);
+    EXPECT_EQ(readBytes(fsPath(path)), "");
+
+    EXPECT_TRUE(removeFile(path));
+    EXPECT_EQ(queryPath(path), pathKind::missing);
+    EXPECT_FALSE(removeFile(path));
+
+    const std::string unreachable = utf8Path(scratch / "no such folder" / "report.txt");
+    const std::string error = writeWholeFile(unreachable, "x", 0644);
+    const std::string prefix = "open " + unreachable + ": ";
+    ASSERT_EQ(error.rfind(prefix, 0), 0u) << error;
+    const std::string reason = error.substr(prefix.size());
+    ASSERT_FALSE(reason.empty());
+    // The operating system's text arrives without its line break or padding.
+    EXPECT_NE(reason.back(), '\n');
+    EXPECT_NE(reason.back(), '\r');
+    EXPECT_NE(reason.back(), ' ');
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// Starting helper programs: argument quoting, both streams captured, exit status, and the
+// PATH lookup that never falls back to the current directory.
+#include <gtest/gtest.h>
+
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "query_fixture.h"
+
+namespace {
+
+using processTest = queryTest;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        result.push_back(text.substr(start, end - start));
+    }
+    return result;
+}
+
+TEST_F(processTest, CapturesBothStreamsExactlyWithExitStatus) {
+    const std::string out("first\r\nsecond\0third\xff\n", 21);
+    const std::string err = "warning: something\r\n";
+    setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.bin", out));
+    setEnvironment("FAKE_TOOL_STDERR_FILE", scratchFile("err.bin", err));
+
+    setEnvironment("FAKE_TOOL_EXIT", "7");
+    processResult failed = runProcess(standinPath("powershell.exe"), {});
+    EXPECT_TRUE(failed.started);
+    EXPECT_EQ(failed.exitCode, 7);
+    EXPECT_EQ(failed.out, out);
+    EXPECT_EQ(failed.err, err);
+    EXPECT_EQ(failed.failure, "exit status 7");
+
+    setEnvironment("FAKE_TOOL_EXIT", "0");
+    processResult succeeded = runProcess(standinPath("powershell.exe"), {});
+    EXPECT_TRUE(succeeded.started);
+    EXPECT_EQ(succeeded.exitCode, 0);
+    EXPECT_EQ(succeeded.out, out);
+    EXPECT_EQ(succeeded.failure, "");
+}
+
+// A program path with blanks and arguments that need quoting (blanks, quotes, backslashes in
+// front of quotes and at the end, the empty argument) must reach the program unchanged.
+TEST_F(processTest, ArgumentsAndProgramPathWithSpacesArriveUnchanged) {
+    const std::filesystem::path program = scratch / "dir with space" / "fake tool.exe";
+    copyStandin("powershell.exe", program);
+    const std::vector<std::string> arguments = {
+        "plain",
+        "with space",
+        "",
+        "quote\"inside",
+        "\"quoted\"",
+        "trailing backslash\\",
+        "C:\\Program Files\\NVIDIA Corporation\\",
+        "back\\\\\"slash quote",
+        "tab\there",
+        "\\\\server\\share",
+        "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80",
+        "-EncodedCommand",
+    };
+    const std::filesystem::path argsFile = scratch / "args.txt";
+    setEnvironment("FAKE_TOOL_ARGS_FILE", utf8Path(argsFile));
+    setEnvironment("FAKE_TOOL_STDIN_REPORT", "1");
+
+    const processResult run = runProcess(utf8Path(program), arguments);
+    ASSERT_TRUE(run.started) << run.failure;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(lines(readBytes(argsFile)), arguments);
+    // Standard input is the null device: the child reads its end at once.
+    EXPECT_EQ(run.out, "stdin-eof 0");
+}
+
+// Sequential reading, or a write end left open in the parent, would stall here for ever.
+TEST_F(processTest, MegabyteOnBothStreamsIsCapturedWithoutStalling) {
+    constexpr size_t size = 1 << 20;
+    setEnvironment("FAKE_TOOL_FLOOD", std::to_string(size));
+    const processResult run = runProcess(standinPath("nvidia-smi.exe"), {});
+    ASSERT_TRUE(run.started) << run.failure;
+    EXPECT_EQ(run.out, std::string(size, 'o'));
+    EXPECT_EQ(run.err, std::string(size, 'e'));
+}
+
+TEST_F(processTest, ProgramThatCannotStartGivesReason) {
+    const std::string missing = utf8Path(scratch / "missing.exe");
+    const processResult run = runProcess(missing, {});
+    EXPECT_FALSE(run.started);
+    EXPECT_EQ(run.failure.rfind("start " + missing + ": ", 0), 0u) << run.failure;
+    EXPECT_GT(run.failure.size(), ("start " + missing + ": ").size());
+}
+
+TEST_F(processTest, SearchPathSkipsMissingRelativeAndDirectoryEntries) {
+    const std::filesystem::path empty = scratchFolder("empty");
+    // A folder carrying the program's name is no program.
+    const std::filesystem::path decoy = scratchFolder("decoy");
+    std::filesystem::create_directories(decoy / "nvidia-smi.exe");
+    // A copy in the current directory, reachable only through the relative entry ".".
+    const std::filesystem::path cwd = scratchFolder("cwd");
+    copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
+    std::filesystem::current_path(cwd);
+
+    setEnvironment("PATH", pathList({".", "", utf8Path(scratch / "no such folder"), utf8Path(empty),
+                                     utf8Path(decoy), standinDirectory()}));
+    EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), standinPath("nvidia-smi.exe"));
+
+    setEnvironment("PATH", pathList({".", utf8Path(empty)}));
+    EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), "");
+    const processResult run = runFromSearchPath("nvidia-smi.exe", {});
+    EXPECT_FALSE(run.started);
+    EXPECT_NE(run.failure, "");
+}
+
+#ifdef _WIN32
+TEST_F(processTest, SearchPathAppliesPathExtWithoutRegardToCase) {
+    const std::filesystem::path spaced = scratch / "Program Files" / "Tool";
+    copyStandin("nvidia-smi.exe", spaced / "nvidia-smi.exe");
+    std::string quoted(1, '"');
+    quoted += utf8Path(spaced);
+    quoted += '"';
+    setEnvironment("PATH", quoted);
+    const std::string found = utf8Path(spaced / "nvidia-smi");
+    struct row {
+        const char* name;
+        const char* pathExt;
+        std::string expected;
+    } rows[] = {
+        {"nvidia-smi.exe", ".COM;.EXE", found + ".exe"},
+        {"NVIDIA-SMI.EXE", ".com;.exe", utf8Path(spaced / "NVIDIA-SMI.EXE")},
+        {"nvidia-smi", ".com;.exe", found + ".exe"},
+        {"nvidia-smi", ".COM;.EXE;.BAT", found + ".EXE"},
+        {"nvidia-smi", "", found + ".EXE"}, // unset PATHEXT: the Windows default list
+        {"nvidia-smi", ".COM;.BAT", ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + " with PATHEXT " + r.pathExt);
+        setEnvironment("PATHEXT", *r.pathExt ? std::optional<std::string>(r.pathExt) : std::nullopt);
+        EXPECT_EQ(findOnSearchPath(r.name), r.expected);
+    }
+}
+#endif
+
+} // namespace
