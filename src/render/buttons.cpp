@@ -1,0 +1,61 @@
+#include "render/buttons.h"
+
+#include "render/fonts.h"
+#include "render/primitives.h"
+#include "text/catalogue.h"
+#include "window/scan_state.h"
+
+std::vector<buttonRect> buttonRects;
+buttonID hoverButton = 0;
+
+namespace {
+constexpr colorStop primaryStops[] = {{255, 106, 24}, {255, 44, 168}, {166, 33, 232}, {36, 124, 255}};
+constexpr colorStop disabledPrimaryStops[] = {{70, 74, 90}, {70, 74, 90}};
+} // namespace
+
+void drawButtons(HDC dc, int32_t W, int32_t H) {
+    buttonRects = {
+        {buttonScan, {34, H - 70, 300, H - 24}},
+        {buttonSave, {314, H - 70, 530, H - 24}},
+        {buttonClose, {W - 174, H - 70, W - 34, H - 24}},
+    };
+
+    bool scanning = false;
+    bool hasReport = false;
+    {
+        readLock guard(scanState.lock);
+        scanning = scanState.scanning;
+        hasReport = !scanState.report.empty();
+    }
+
+    // The scan button keeps its enabled look during a check; its presses are ignored then.
+    const std::string labels[3] = {tr(scanning ? "scanning_button" : "scan_button"), tr("save_button"),
+                                   tr("close_button")};
+    const bool enabled[3] = {true, hasReport, true};
+    for (size_t i = 0; i < buttonRects.size(); ++i) {
+        const RECT& r = buttonRects[i].R;
+        drawButton(dc, r.left, r.top, r.right, r.bottom, labels[i], buttonRects[i].ID, enabled[i],
+                   buttonRects[i].ID == buttonScan);
+    }
+}
+
+void drawButton(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, std::string_view label,
+                buttonID id, bool enabled, bool primary) {
+    bool hovered = enabled && hoverButton == id;
+    if (primary) {
+        if (enabled) {
+            drawGradientRounded(dc, left, top, right, bottom, 13, primaryStops);
+        } else {
+            drawGradientRounded(dc, left, top, right, bottom, 13, disabledPrimaryStops);
+        }
+        drawRoundBorder(dc, left, top, right, bottom, 13, hovered ? rgb(8, 217, 255) : rgb(255, 255, 255), 1);
+    } else if (!enabled) {
+        fillRounded(dc, left, top, right, bottom, 13, rgb(12, 18, 33), rgb(29, 41, 65), 1);
+    } else if (hovered) {
+        fillRounded(dc, left, top, right, bottom, 13, rgb(25, 34, 65), rgb(120, 76, 255), 1);
+    } else {
+        fillRounded(dc, left, top, right, bottom, 13, rgb(17, 26, 51), rgb(53, 78, 120), 1);
+    }
+    drawText(dc, label, left, top, right, bottom, fonts.fontButton,
+             enabled ? rgb(247, 249, 255) : rgb(100, 110, 130), textLineCenterEllipsis);
+}

@@ -1,0 +1,41 @@
+#include <memory>
+
+#include "render/fonts.h"
+#include "render/panel_content.h"
+#include "render/panels.h"
+#include "render/primitives.h"
+#include "text/case_map.h"
+#include "window/scan_state.h"
+
+void drawCards(HDC dc, int32_t W) {
+    std::shared_ptr<const HardwareResult> result;
+    bool scanning = false;
+    {
+        readLock guard(scanState.lock);
+        result = scanState.result;
+        scanning = scanState.scanning;
+    }
+    // A published result is never modified, so its cards are read after the lock is released.
+    std::vector<ResultCard> cards = cardsToShow(result.get(), scanning);
+
+    int32_t c = (W - 96) / 3;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        int32_t column = int32_t(i % 3);
+        int32_t row = int32_t(i / 3);
+        int32_t left = 34 + column * (c + 14);
+        int32_t top = 126 + row * 126;
+        drawCard(dc, left, top, left + c, top + 112, cards[i]);
+    }
+}
+
+void drawCard(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, const ResultCard& card) {
+    fillRounded(dc, l, t, r, b, 16, rgb(9, 18, 39), rgb(35, 55, 90), 1);
+    colorRef accent = accentColor(card.State);
+    fillRounded(dc, l + 12, t + 13, l + 18, b - 13, 3, accent, accent, 1);
+    drawText(dc, toUpperText(card.Label), l + 30, t + 11, r - 15, t + 33, fonts.fontLabel, rgb(8, 217, 255),
+             textLineLeftEllipsis);
+    drawText(dc, card.Value, l + 30, t + 34, r - 15, t + 65, fonts.fontValue, rgb(247, 249, 255),
+             textLineLeftEllipsis);
+    drawText(dc, card.Detail, l + 30, t + 67, r - 15, b - 10, fonts.fontSmall, rgb(179, 190, 208),
+             textWrapEllipsis);
+}

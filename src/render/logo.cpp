@@ -1,0 +1,138 @@
+#include "render/logo.h"
+
+#include "platform/files.h"
+#include "render/logo_png.h"
+#include "render/primitives.h"
+#include "text/format.h"
+#include "text/utf8.h"
+
+logoRecord logo;
+
+namespace {
+
+// Loads the library and resolves every entry the logo uses. On failure nothing stays loaded.
+std::string loadGdiplus(std::string_view library) {
+    std::u16string wideName = toUtf16(library);
+    HMODULE module = LoadLibraryW(reinterpret_cast<LPCWSTR>(wideName.c_str()));
+    if (module == nullptr) {
+        return format("GDI+ unavailable: %s could not be loaded (error %d)",
+                      {library, int64_t(GetLastError())});
+    }
+    gdiplusFunctions api;
+    resolveProc(module, "GdiplusStartup", api.GdiplusStartup);
+    resolveProc(module, "GdiplusShutdown", api.GdiplusShutdown);
+    resolveProc(module, "GdipCreateBitmapFromFile", api.GdipCreateBitmapFromFile);
+    resolveProc(module, "GdipDisposeImage", api.GdipDisposeImage);
+    resolveProc(module, "GdipCreateFromHDC", api.GdipCreateFromHDC);
+    resolveProc(module, "GdipDeleteGraphics", api.GdipDeleteGraphics);
+    resolveProc(module, "GdipDrawImageRectI", api.GdipDrawImageRectI);
+    if (api.GdiplusStartup == nullptr || api.GdiplusShutdown == nullptr ||
+        api.GdipCreateBitmapFromFile == nullptr || api.GdipDisposeImage == nullptr ||
+        api.GdipCreateFromHDC == nullptr || api.GdipDeleteGraphics == nullptr ||
+        api.GdipDrawImageRectI == nullptr) {
+        FreeLibrary(module);
+        return format("GDI+ unavailable: %s lacks the flat interface", {library});
+    }
+    logo.module = module;
+    logo.api = api;
+    return {};
+}
+
+void unloadGdiplus() {
+    if (logo.module != nullptr) {
+        FreeLibrary(logo.module);
+        logo.module = nullptr;
+        logo.api = {};
+    }
+}
+
+} // namespace
+
+std::string initGDIPlusAndLogo() {
+    return initGDIPlusAndLogoFrom("gdiplus.dll");
+}
+
+std::string initGDIPlusAndLogoFrom(std::string_view library) {
+    if (std::string error = loadGdiplus(library); !error.empty()) {
+        return error;
+    }
+
+    GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    gdiplusStatus status = logo.api.GdiplusStartup(&token, &input, nullptr);
+    if (status != 0) {
+        // Not started: nothing is left for shutdownGDIPlus to release.
+        unloadGdiplus();
+        return format("GDI+ start failed: %d", {status});
+    }
+    logo.gdiplusToken = token;
+
+    std::string name = format("tnp-hardwaretest-logo-%d.png", {currentProcessId()});
+    std::string path = joinPath(temporaryDirectory(), name);
+    std::string_view bytes(reinterpret_cast<const char*>(logoPNG), logoPNGSize);
+    if (std::string error = writeWholeFile(path, bytes, 0600); !error.empty()) {
+        // A write that failed half-way may have left a partial file behind.
+        removeFile(path);
+        return error;
+    }
+    logo.logoTempPath = path;
+
+    std::u16string widePath = toUtf16(path);
+    gdiplusImage* image = nullptr;
+    status = logo.api.GdipCreateBitmapFromFile(reinterpret_cast<const WCHAR*>(widePath.c_str()), &image);
+    // GDI+ keeps a file-based image's file open, so this removal may fail while the image
+    // lives; shutdownGDIPlus removes the file again once the image is released.
+    removeFile(path);
+    if (status != 0 || image == nullptr) {
+        // A failed load must leave no image behind, or the header would draw it instead of
+        // the substitute logo.
+        if (image != nullptr) {
+            logo.api.GdipDisposeImage(image);
+        }
+        return format("logo load failed: %d", {status});
+    }
+    logo.logoImage = image;
+    return {};
+}
+
+void drawPNG(HDC dc, gdiplusImage* image, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (logo.module == nullptr || image == nullptr) {
+        return;
+    }
+    gdiplusGraphics* graphics = nullptr;
+    if (logo.api.GdipCreateFromHDC(dc, &graphics) != 0 || graphics == nullptr) {
+        return;
+    }
+    logo.api.GdipDrawImageRectI(graphics, image, x, y, width, height);
+    logo.api.GdipDeleteGraphics(graphics);
+}
+
+void drawFallbackLogo(HDC dc, int32_t x, int32_t y, int32_t size) {
+    static constexpr colorRef barColours[6] = {
+        rgb(8, 217, 255),  rgb(36, 124, 255), rgb(120, 76, 255),
+        rgb(255, 44, 168), rgb(255, 123, 25), rgb(255, 213, 31),
+    };
+    fillRounded(dc, x, y, x + size, y + size, size / 2, rgb(7, 16, 32), rgb(194, 102, 255), 2);
+    int32_t cx = x + size / 2;
+    for (int32_t i = 0; i < 6; ++i) {
+        int32_t h = 18 + 10 * (i % 3);
+        fillRounded(dc, cx + 8 * i - 24, y + (size - h) / 2, cx + 8 * i - 20, y + (size + h) / 2, 2,
+                    barColours[i], barColours[i], 1);
+    }
+}
+
+void shutdownGDIPlus() {
+    if (logo.logoImage != nullptr) {
+        logo.api.GdipDisposeImage(logo.logoImage);
+        logo.logoImage = nullptr;
+    }
+    if (logo.gdiplusToken != 0) {
+        logo.api.GdiplusShutdown(logo.gdiplusToken);
+        logo.gdiplusToken = 0;
+    }
+    if (!logo.logoTempPath.empty()) {
+        removeFile(logo.logoTempPath);
+        logo.logoTempPath.clear();
+    }
+    unloadGdiplus();
+}

@@ -1,0 +1,48 @@
+#include "render/buttons.h"
+#include "render/panels.h"
+#include "render/primitives.h"
+
+namespace {
+
+// EndPaint must follow BeginPaint on every way out, or the window stays invalid and Windows
+// keeps sending WM_PAINT.
+class paintScope {
+  public:
+    explicit paintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~paintScope() { EndPaint(window_, &paint_); }
+    paintScope(const paintScope&) = delete;
+    paintScope& operator=(const paintScope&) = delete;
+    HDC dc() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+constexpr colorStop topBarStops[] = {{8, 217, 255}, {120, 76, 255}, {255, 44, 168}, {255, 123, 25}};
+
+} // namespace
+
+void paintWindow(HWND window) {
+    paintScope paint(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    paintClient(paint.dc(), client.right, client.bottom);
+}
+
+void paintClient(HDC dc, int32_t W, int32_t H) {
+    fillRect(dc, 0, 0, W, H, rgb(3, 7, 20));
+    drawBackgroundGlow(dc, W, H);
+    drawGradientRect(dc, 0, 0, W, 4, gradientLeftToRight, topBarStops);
+    drawHeader(dc, W);
+    drawCards(dc, W);
+    drawProgress(dc, W);
+    drawSummary(dc, W, H);
+    drawButtons(dc, W, H);
+}
+
+void drawBackgroundGlow(HDC dc, int32_t W, int32_t H) {
+    fillRounded(dc, 18, 104, W - 18, H - 90, 24, rgb(5, 10, 25), rgb(22, 39, 70), 1);
+    fillRounded(dc, 20, 106, W - 20, H - 92, 22, rgb(6, 12, 29), rgb(6, 12, 29), 1);
+}

@@ -1,0 +1,76 @@
+#include "render/panel_content.h"
+
+#include "evaluation/cards.h"
+#include "text/catalogue.h"
+
+std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning) {
+    if (result != nullptr) {
+        return result->Cards;
+    }
+    std::vector<ResultCard> cards = defaultCards();
+    if (scanning) {
+        for (ResultCard& card : cards) {
+            card.Value = tr("checking");
+            card.Detail = tr("please_wait");
+            card.State = cardNeutral;
+        }
+    }
+    return cards;
+}
+
+colorRef accentColor(int64_t state) {
+    switch (state) {
+    case cardOK:
+        return rgb(56, 237, 101);
+    case cardWarning:
+        return rgb(255, 213, 31);
+    case cardCritical:
+        return rgb(255, 61, 98);
+    default:
+        return rgb(120, 76, 255);
+    }
+}
+
+colorRef levelColor(int64_t level) {
+    switch (level) {
+    case levelLimited:
+        return rgb(255, 213, 31);
+    case levelGood:
+        return rgb(8, 217, 255);
+    case levelExcellent:
+        return rgb(56, 237, 101);
+    default:
+        return rgb(255, 61, 98);
+    }
+}
+
+progressContent progressFor(bool scanning, int64_t progress, const std::string& stage,
+                            const std::string& errorText, bool hasResult) {
+    progressContent content;
+    if (scanning) {
+        content.status = stage;
+    } else if (!errorText.empty()) {
+        content.status = tr("failed") + ": " + errorText;
+    } else if (hasResult) {
+        content.status = tr("finished");
+    } else {
+        content.status = tr("ready");
+    }
+    content.percent = (!scanning && hasResult && errorText.empty()) ? 100 : progress;
+    return content;
+}
+
+int32_t progressBarRight(int32_t W, int64_t percent) {
+    int32_t w = int32_t(double(W - 106) * double(percent) / 100.0);
+    return 53 + max32(w, 8);
+}
+
+summaryContent summaryFor(const HardwareResult* result, bool scanning) {
+    if (scanning) {
+        return {tr("analysis_running"), tr("checking"), tr("analysis_running_detail"), rgb(8, 217, 255)};
+    }
+    if (result != nullptr) {
+        return {result->Title, result->Badge, result->Summary, levelColor(result->Level)};
+    }
+    return {tr("summary_initial"), tr("not_checked"), tr("summary_initial_detail"), rgb(120, 76, 255)};
+}

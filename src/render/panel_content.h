@@ -1,0 +1,45 @@
+// What the cards, the progress panel and the overall-result panel show for a given scan state:
+// the choices behind the pictures, free of drawing so that they can be tested anywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/color.h"
+#include "scan/hardware_result.h"
+
+// The cards to draw: the result's cards when a result is present; otherwise fresh placeholder
+// cards, which while a check runs all read "Checking" with the neutral state.
+std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning);
+
+// Accent colour of a card state; a state outside 1 to 3 is neutral.
+colorRef accentColor(int64_t state);
+
+// Badge colour of a level; a level outside 1 to 3 counts as levelBad.
+colorRef levelColor(int64_t level);
+
+struct progressContent {
+    std::string status;  // the status line
+    int64_t percent = 0; // the shown percentage p
+};
+
+// Status line by precedence (running stage, failure with its error, finished, ready) and the
+// shown percentage: 100 after a successful check, whatever progress holds; progress otherwise.
+progressContent progressFor(bool scanning, int64_t progress, const std::string& stage,
+                            const std::string& errorText, bool hasResult);
+
+// Right edge of the progress bar in a client area W wide: at least 8 pixels of bar for any
+// percentage above 0, W - 53 at 100.
+int32_t progressBarRight(int32_t W, int64_t percent);
+
+struct summaryContent {
+    std::string title;
+    std::string badge;
+    std::string text;
+    colorRef badgeColor = 0;
+};
+
+// The overall result: the running texts while a check runs, the result's own texts after a
+// successful one, the initial texts otherwise (no check yet, or the last one failed).
+summaryContent summaryFor(const HardwareResult* result, bool scanning);

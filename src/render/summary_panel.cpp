@@ -1,0 +1,32 @@
+#include <memory>
+
+#include "render/fonts.h"
+#include "render/panel_content.h"
+#include "render/panels.h"
+#include "render/primitives.h"
+#include "text/catalogue.h"
+#include "window/scan_state.h"
+
+void drawSummary(HDC dc, int32_t W, int32_t H) {
+    fillRounded(dc, 34, 452, W - 34, H - 90, 18, rgb(9, 18, 39), rgb(35, 55, 90), 1);
+
+    std::shared_ptr<const HardwareResult> result;
+    bool scanning = false;
+    {
+        readLock guard(scanState.lock);
+        result = scanState.result;
+        scanning = scanState.scanning;
+    }
+    // A published result is never modified, so its texts are read after the lock is released.
+    summaryContent content = summaryFor(result.get(), scanning);
+
+    drawText(dc, tr("result"), 54, 466, W - 54, 488, fonts.fontLabel, rgb(8, 217, 255), textLineLeft);
+    drawText(dc, content.title, 54, 492, W - 264, 524, fonts.fontHeadline, rgb(247, 249, 255),
+             textLineLeftEllipsis);
+    fillRounded(dc, W - 239, 486, W - 54, 524, 19, content.badgeColor, content.badgeColor, 1);
+    drawText(dc, content.badge, W - 239, 486, W - 54, 524, fonts.fontSmall, rgb(3, 7, 20),
+             textLineCenterEllipsis);
+    drawText(dc, content.text, 54, 530, W - 54, H - 135, fonts.fontBody, rgb(179, 190, 208), textWrap);
+    drawText(dc, tr("privacy_line"), 54, H - 124, W - 54, H - 100, fonts.fontSmall, rgb(137, 150, 170),
+             textLineLeftEllipsis);
+}

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/buttons.h"
+#include "render/logo.h"
+#include "render/panels.h"
+#include "render_fixture.h"
+#include "text/catalogue.h"
+
+namespace {
+
+// The client size the picture is laid out for in these tables.
+constexpr int32_t W = 1144;
+constexpr int32_t H = 721;
+
+struct probe {
+    const char* what;
+    int32_t x;
+    int32_t y;
+    colorRef colour;
+};
+
+constexpr colorRef neutral = rgb(120, 76, 255);
+constexpr colorRef okGreen = rgb(56, 237, 101);
+constexpr colorRef warnYellow = rgb(255, 213, 31);
+constexpr colorRef critRed = rgb(255, 61, 98);
+constexpr colorRef cyan = rgb(8, 217, 255);
+constexpr colorRef trackFill = rgb(17, 26, 51);
+constexpr colorRef panelLine = rgb(35, 55, 90);
+constexpr colorRef barFirst = rgb(36, 124, 255);
+constexpr colorRef barLast = rgb(255, 123, 25);
+constexpr int32_t barRow = 416; // middle row of the bar
+
+// Card i of the 2 x 3 grid: column width (1144 - 96) / 3 = 349, gaps of 14.
+constexpr int32_t cardLeft(int i) {
+    return 34 + (i % 3) * 363;
+}
+constexpr int32_t cardTop(int i) {
+    return 126 + (i / 3) * 126;
+}
+
+// What every phase shows the same way.
+std::vector<probe> fixedProbes() {
+    std::vector<probe> probes = {
+        {"background", 5, 100, rgb(3, 7, 20)},
+        {"background, bottom right", W - 5, H - 5, rgb(3, 7, 20)},
+        {"top bar, left end", 0, 0, cyan},
+        {"top bar, 4 pixels high", 0, 3, cyan},
+        {"below the top bar", 0, 4, rgb(3, 7, 20)},
+        {"top bar, right end", W - 1, 2, barLast},
+        {"outer panel outline, top", W / 2, 104, rgb(22, 39, 70)},
+        {"outer panel outline, left", 18, 300, rgb(22, 39, 70)},
+        {"outer panel fill", 19, 300, rgb(5, 10, 25)},
+        {"inner panel fill", 26, 300, rgb(6, 12, 29)},
+        {"PRO badge", 112, 61, rgb(86, 33, 169)},
+        {"progress panel outline", W / 2, 366, panelLine},
+        {"progress panel fill", 40, barRow, rgb(7, 16, 32)},
+        {"track outline, top", W / 2, 408, panelLine},
+        {"track outline, left", 52, barRow, panelLine},
+        {"summary panel outline", W / 2, 452, panelLine},
+        {"summary panel fill", 40, 600, rgb(9, 18, 39)},
+        {"summary panel bottom outline", W / 2, H - 91, panelLine},
+        {"scan button outline, left", 34, 674, rgb(255, 255, 255)},
+        {"scan button outline, top", 167, H - 70, rgb(255, 255, 255)},
+        {"scan button gradient, second column", 35, 674, rgb(255, 105, 25)},
+        {"scan button gradient, last column", 298, 674, rgb(37, 122, 254)},
+        {"close button fill", W - 168, 674, rgb(17, 26, 51)},
+        {"close button outline", W - 104, H - 70, rgb(53, 78, 120)},
+        {"close button outline, left", W - 174, 674, rgb(53, 78, 120)},
+    };
+    for (int i = 0; i < 6; ++i) {
+        probes.push_back({"card outline", cardLeft(i) + 174, cardTop(i), panelLine});
+        probes.push_back({"card fill", cardLeft(i) + 22, cardTop(i) + 56, rgb(9, 18, 39)});
+        probes.push_back({"gap right of the card", cardLeft(i) + 356, cardTop(i) + 56, rgb(6, 12, 29)});
+    }
+    probes.push_back({"gap between the card rows", cardLeft(0) + 174, 245, rgb(6, 12, 29)});
+    return probes;
+}
+
+std::vector<probe> accentProbes(const colorRef (&accents)[6]) {
+    std::vector<probe> probes;
+    for (int i = 0; i < 6; ++i) {
+        probes.push_back({"card accent", cardLeft(i) + 15, cardTop(i) + 56, accents[i]});
+    }
+    return probes;
+}
+
+std::vector<probe> barProbes(int32_t right) {
+    return {{"bar, first column", 53, barRow, barFirst},
+            {"bar, last column", right - 1, barRow, barLast},
+            {"right of the bar", right, barRow, right == W - 53 ? panelLine : trackFill}};
+}
+
+std::vector<probe> badgeProbes(colorRef colour) {
+    return {{"badge, left end", W - 233, 505, colour}, {"badge, right end", W - 60, 505, colour}};
+}
+
+std::vector<probe> saveProbes(bool enabled) {
+    colorRef fill = enabled ? rgb(17, 26, 51) : rgb(12, 18, 33);
+    colorRef line = enabled ? rgb(53, 78, 120) : rgb(29, 41, 65);
+    return {{"save button fill", 320, 674, fill},
+            {"save button outline, top", 422, H - 70, line},
+            {"save button outline, left", 314, 674, line}};
+}
+
+void expectProbes(const canvas& picture, const std::vector<probe>& probes) {
+    for (const probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.what << " at " << p.x << ", " << p.y);
+        EXPECT_EQ(colorText(picture.pixel(p.x, p.y)), colorText(p.colour));
+    }
+}
+
+std::vector<probe> join(std::initializer_list<std::vector<probe>> parts) {
+    std::vector<probe> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// Paints the whole picture for one scan state.
+class Paint : public ::testing::Test {
+  protected:
+    Paint() : picture_(W, H) {}
+    void paint(const scanSetup& setup, buttonID hover = 0) {
+        scopedScanState state(setup);
+        hoverButton = hover;
+        paintClient(picture_.dc(), W, H);
+    }
+    canvas picture_;
+};
+
+TEST_F(Paint, NoCheckYet) {
+    ASSERT_EQ(logo.logoImage, nullptr) << "these tables expect the substitute logo";
+    paint({});
+    const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
+    expectProbes(picture_, join({fixedProbes(),
+                                 accentProbes(accents),
+                                 badgeProbes(neutral),
+                                 saveProbes(false),
+                                 {{"no bar at 0 %", 53, barRow, trackFill},
+                                  {"no bar at 0 %, further right", 200, barRow, trackFill}}}));
+}
+
+TEST_F(Paint, RunningBarFollowsProgress) {
+    const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
+    struct testCase {
+        int64_t progress;
+        int32_t right;
+    };
+    for (testCase c : {testCase{1, 63}, testCase{47, 540}, testCase{92, 1007}}) {
+        SCOPED_TRACE(testing::Message() << "progress " << c.progress);
+        paint(runningCheck(c.progress, "Running processor test"));
+        expectProbes(picture_, join({fixedProbes(), accentProbes(accents), barProbes(c.right),
+                                     badgeProbes(cyan), saveProbes(false)}));
+    }
+}
+
+TEST_F(Paint, NarrowWindowStillShowsEightPixelsOfBar) {
+    canvas narrow(900, H);
+    scopedScanState state(runningCheck(1, "Stage"));
+    paintClient(narrow.dc(), 900, H);
+    // (900 - 106) x 1 % = 7.94 pixels: shown as 8.
+    expectProbes(narrow, {{"bar, first column", 53, barRow, barFirst},
+                          {"bar, eighth column", 60, barRow, barLast},
+                          {"right of the bar", 61, barRow, trackFill}});
+}
+
+TEST_F(Paint, SucceededShowsLevelCardsAndFullBar) {
+    const colorRef levelColours[] = {critRed, warnYellow, cyan, okGreen, critRed};
+    const int64_t levels[] = {0, 1, 2, 3, 7};
+    for (size_t i = 0; i < std::size(levels); ++i) {
+        SCOPED_TRACE(testing::Message() << "level " << levels[i]);
+        auto result = std::make_shared<HardwareResult>();
+        result->Level = levels[i];
+        result->Title = "Title";
+        result->Badge = "Badge";
+        result->Summary = "Summary";
+        result->Cards = {{"Operating system", "Windows 11", "", cardOK},
+                         {"Processor", "CPU", "", cardWarning},
+                         {"System memory", "4.0 GB", "", cardCritical},
+                         {"Graphics card", "GPU", "", cardNeutral},
+                         {"Storage", "1 TB", "", 9},
+                         {"AI acceleration", "CUDA", "", -2}};
+        // The bar is full even though progress holds less.
+        paint(succeededCheck(result, 60));
+        const colorRef accents[6] = {okGreen, warnYellow, critRed, neutral, neutral, neutral};
+        expectProbes(picture_, join({fixedProbes(), accentProbes(accents), barProbes(W - 53),
+                                     badgeProbes(levelColours[i]), saveProbes(true)}));
+    }
+}
+
+TEST_F(Paint, FailedShowsInitialLookWithFullBar) {
+    paint(failedCheck("PowerShell is missing"));
+    const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
+    expectProbes(picture_, join({fixedProbes(), accentProbes(accents), barProbes(W - 53),
+                                 badgeProbes(neutral), saveProbes(false)}));
+}
+
+TEST_F(Paint, HoverLooks) {
+    const scanSetup withReport = succeededCheck(evaluatedResult(true), 100);
+    const scanSetup withoutReport{};
+    const scanSetup running = runningCheck(30, "Stage");
+    struct testCase {
+        const char* name;
+        const scanSetup& setup;
+        buttonID hover;
+        std::vector<probe> probes;
+    };
+    const testCase cases[] = {
+        {"scan button",
+         withoutReport,
+         buttonScan,
+         {{"scan outline", 34, 674, cyan}, {"scan outline, top", 167, H - 70, cyan}}},
+        {"scan button during a check keeps its hover look",
+         running,
+         buttonScan,
+         {{"scan outline", 34, 674, cyan}}},
+        {"save button with a report",
+         withReport,
+         buttonSave,
+         {{"save fill", 320, 674, rgb(25, 34, 65)},
+          {"save outline", 422, H - 70, rgb(120, 76, 255)},
+          {"scan outline stays white", 34, 674, rgb(255, 255, 255)}}},
+        {"disabled save button shows no hover",
+         withoutReport,
+         buttonSave,
+         {{"save fill", 320, 674, rgb(12, 18, 33)}, {"save outline", 422, H - 70, rgb(29, 41, 65)}}},
+        {"close button",
+         withoutReport,
+         buttonClose,
+         {{"close fill", W - 168, 674, rgb(25, 34, 65)},
+          {"close outline", W - 104, H - 70, rgb(120, 76, 255)},
+          {"save stays disabled", 320, 674, rgb(12, 18, 33)}}},
+        {"no hover",
+         withReport,
+         0,
+         {{"scan outline", 34, 674, rgb(255, 255, 255)},
+          {"save fill", 320, 674, rgb(17, 26, 51)},
+          {"close fill", W - 168, 674, rgb(17, 26, 51)}}},
+    };
+    for (const testCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        paint(c.setup, c.hover);
+        expectProbes(picture_, c.probes);
+    }
+}
+
+TEST_F(Paint, PublishesTheButtonRectangles) {
+    paint({});
+    ASSERT_EQ(buttonRects.size(), 3u);
+    struct expected {
+        buttonID id;
+        RECT r;
+    };
+    const expected table[] = {{buttonScan, {34, H - 70, 300, H - 24}},
+                              {buttonSave, {314, H - 70, 530, H - 24}},
+                              {buttonClose, {W - 174, H - 70, W - 34, H - 24}}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttonRects[i].ID, table[i].id);
+        EXPECT_EQ(buttonRects[i].R.left, table[i].r.left);
+        EXPECT_EQ(buttonRects[i].R.top, table[i].r.top);
+        EXPECT_EQ(buttonRects[i].R.right, table[i].r.right);
+        EXPECT_EQ(buttonRects[i].R.bottom, table[i].r.bottom);
+    }
+}
+
+TEST_F(Paint, CardLabelsAreShownUpperCase) {
+    // The label row of a card drawn with "über" must look like one drawn with "ÜBER".
+    auto labelPixels = [&](const char* label) {
+        picture_.clear(rgb(0, 0, 0));
+        drawCard(picture_.dc(), 34, 126, 383, 238, {label, "", "", cardNeutral});
+        std::vector<colorRef> row;
+        for (int32_t y = 137; y < 159; ++y) {
+            for (int32_t x = 64; x < 368; ++x) {
+                row.push_back(picture_.pixel(x, y));
+            }
+        }
+        return row;
+    };
+    std::vector<colorRef> lower = labelPixels("über straße");
+    std::vector<colorRef> upper = labelPixels("ÜBER STRAßE");
+    std::vector<colorRef> other = labelPixels("UBER STRASSE");
+    EXPECT_TRUE(lower == upper);
+    EXPECT_FALSE(lower == other) << "the label row shows no difference at all";
+}
+
+TEST_F(Paint, EveryPaintReleasesItsGdiObjects) {
+    scopedScanState state(succeededCheck(evaluatedResult(true), 100));
+    hoverButton = buttonSave;
+    paintClient(picture_.dc(), W, H); // first use may set up GDI caches
+    int64_t before = gdiObjectCount();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 100; ++i) {
+        paintClient(picture_.dc(), W, H);
+    }
+    EXPECT_EQ(gdiObjectCount(), before);
+}
+
+} // namespace

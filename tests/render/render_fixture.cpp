@@ -1,0 +1,190 @@
+#include "render_fixture.h"
+
+#include <intrin.h>
+
+#include "evaluation/cards.h"
+#include "evaluation/evaluate.h"
+#include "render/buttons.h"
+#include "render/fonts.h"
+#include "text/catalogue.h"
+#include "window/scan_state.h"
+
+namespace {
+
+// The fonts live for the whole test run, as they live for the whole run of the program.
+class fontEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { createFonts(); }
+    void TearDown() override { deleteFonts(); }
+};
+[[maybe_unused]] ::testing::Environment* const fontsForAllTests =
+    ::testing::AddGlobalTestEnvironment(new fontEnvironment);
+
+void writeScanState(const scanSetup& setup) {
+    writeLock guard(scanState.lock);
+    scanState.scanning = setup.scanning;
+    scanState.progress = setup.progress;
+    scanState.stage = setup.stage;
+    scanState.result = setup.result;
+    scanState.errorText = setup.errorText;
+    scanState.report = setup.report;
+}
+
+} // namespace
+
+canvas::canvas(int32_t width, int32_t height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down: row 0 is the top row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<uint32_t*>(bits);
+    previous_ = SelectObject(dc_, bitmap_);
+}
+
+canvas::~canvas() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+}
+
+colorRef canvas::pixel(int32_t x, int32_t y) const {
+    GdiFlush();
+    uint32_t value = bits_[size_t(y) * size_t(width_) + size_t(x)]; // 0x00RRGGBB
+    return rgb(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+}
+
+void canvas::clear(colorRef colour) {
+    GdiFlush();
+    uint32_t value = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    std::fill(bits_, bits_ + size_t(width_) * size_t(height_), value);
+}
+
+bool canvas::untouchedOutside(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              colorRef colour) const {
+    for (int32_t y = 0; y < height_; ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            bool inside = x >= left && x < right && y >= top && y < bottom;
+            if (!inside && pixel(x, y) != colour) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int64_t canvas::changedInside(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              colorRef colour) const {
+    int64_t changed = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            changed += pixel(x, y) != colour;
+        }
+    }
+    return changed;
+}
+
+std::string colorText(colorRef colour) {
+    return "rgb(" + std::to_string(colour & 0xFF) + ", " + std::to_string((colour >> 8) & 0xFF) + ", " +
+           std::to_string((colour >> 16) & 0xFF) + ")";
+}
+
+SIZE windowClientSize() {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE, 0);
+    return {1160 - (frame.right - frame.left), 760 - (frame.bottom - frame.top)};
+}
+
+scopedScanState::scopedScanState(const scanSetup& setup) : savedHover_(hoverButton), savedGerman_(germanUI) {
+    {
+        readLock guard(scanState.lock);
+        saved_ = {scanState.scanning, scanState.progress,  scanState.stage,
+                  scanState.result,   scanState.errorText, scanState.report};
+    }
+    writeScanState(setup);
+}
+
+scopedScanState::~scopedScanState() {
+    writeScanState(saved_);
+    hoverButton = savedHover_;
+    germanUI = savedGerman_;
+}
+
+std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {
+    auto result = std::make_shared<HardwareResult>();
+    HardwareResult& r = *result;
+    r.Architecture = "64-bit";
+    if (strong) {
+        r.OSName = "Microsoft Windows 11 Pro";
+        r.OSVersion = "10.0.22631";
+        r.CPUName = "AMD Ryzen 9 7950X 16-Core Processor";
+        r.Cores = 16;
+        r.Threads = 32;
+        r.RAMGB = 63.7;
+        r.FreeRAMGB = 41.2;
+        r.GPUName = "NVIDIA GeForce RTX 4080";
+        r.GPUVendor = "NVIDIA";
+        r.GPUDriver = "551.86";
+        r.VRAMGB = 16;
+        r.CUDA = true;
+        r.DirectX12 = true;
+        r.DirectML = true;
+        r.SSE42 = r.AVX = r.AVX2 = true;
+        r.FreeDiskGB = 812.4;
+        r.CPUGOps = 9.81;
+        r.MemoryGBps = 21.7;
+        r.DiskWriteMBps = 2650;
+        r.DiskReadMBps = 3410;
+    } else {
+        r.OSName = "Microsoft Windows 10 Home";
+        r.OSVersion = "10.0.19045";
+        r.CPUName = "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz";
+        r.Cores = 4;
+        r.Threads = 8;
+        r.RAMGB = 15.9;
+        r.FreeRAMGB = 6.1;
+        r.GPUName = "Intel(R) UHD Graphics 620";
+        r.GPUVendor = "Intel";
+        r.GPUDriver = "31.0.101.2111";
+        r.VRAMGB = 0;
+        r.DirectX12 = true;
+        r.SSE42 = r.AVX = r.AVX2 = true;
+        r.FreeDiskGB = 35.2;
+        r.CPUGOps = 2.41;
+        r.MemoryGBps = 7.9;
+        r.DiskWriteMBps = 410;
+        r.DiskReadMBps = 520;
+    }
+    evaluateResult(r);
+    r.Cards = resultCards(r);
+    return result;
+}
+
+int64_t gdiObjectCount() {
+    DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (reported != 0) {
+        return reported;
+    }
+    // PEB.GdiSharedHandleTable (offset 0xF8 in the x64 PEB): 0x10000 entries of 24 bytes each;
+    // byte 14 of an entry is the object type, 0 for a free entry.
+    // GS:0x60 holds the PEB's address; GCC 12 takes the segment-relative read for an access
+    // to address 0x60 and warns about array bounds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    auto* peb = reinterpret_cast<const unsigned char*>(__readgsqword(0x60));
+#pragma GCC diagnostic pop
+    auto* table = *reinterpret_cast<const unsigned char* const*>(peb + 0xF8);
+    if (table == nullptr) {
+        return -1;
+    }
+    int64_t count = 0;
+    for (size_t i = 0; i < 0x10000; ++i) {
+        count += table[i * 24 + 14] != 0;
+    }
+    return count;
+}
