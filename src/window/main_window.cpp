@@ -1,0 +1,66 @@
+#include "window/main_window.h"
+
+#include "render/fonts.h"
+#include "render/logo.h"
+#include "text/catalogue.h"
+#include "window/abandoned_check.h"
+#include "window/report_saving.h"
+#include "window/scan_state.h"
+#include "window/window_proc.h"
+
+ATOM registerMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(WNDCLASSEXW);
+    windowClass.style = CS_VREDRAW | CS_HREDRAW;
+    windowClass.lpfnWndProc = wndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = nullptr;
+    windowClass.hIconSm = nullptr;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // No background brush: every paint fills the whole client area itself.
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = mainWindowClassName;
+    return RegisterClassExW(&windowClass);
+}
+
+HWND createMainWindow(HINSTANCE instance) {
+    return CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, 80, 40, 1160, 760,
+                           nullptr, nullptr, instance, nullptr);
+}
+
+void runMessageLoop() {
+    MSG message{};
+    // GetMessageW returns -1 on failure, which must end the loop as WM_QUIT's 0 does.
+    while (static_cast<int32_t>(GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+int runHardwareTest() {
+    detectGermanUI();
+    // A failure only means the drawn substitute logo; it is not reported.
+    initGDIPlusAndLogo();
+    createFonts();
+
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND window = nullptr;
+    if (registerMainWindowClass(instance) != 0) window = createMainWindow(instance);
+    if (window == nullptr) {
+        showMessage(0, tr("start_error"), tr("error_title"), messageBoxError);
+    } else {
+        mainWindow = reinterpret_cast<windowHandle>(window);
+        ShowWindow(window, SW_SHOW);
+        UpdateWindow(window);
+        runMessageLoop();
+    }
+
+    deleteFonts();
+    shutdownGDIPlus();
+    // Last, so that the process ends right after it: a check may still run on its worker.
+    removeAbandonedCheckFiles();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "window/pointer_input.h"
+
+#include "window/report_saving.h"
+#include "window/scan_control.h"
+#include "window/scan_state.h"
+
+pointerRecord pointer;
+
+namespace {
+
+bool reportExists() {
+    readLock guard(scanState.lock);
+    return !scanState.report.empty();
+}
+
+bool checkRunning() {
+    readLock guard(scanState.lock);
+    return scanState.scanning;
+}
+
+bool contains(const RECT& r, int32_t x, int32_t y) {
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
+} // namespace
+
+buttonID hitTest(int32_t x, int32_t y) {
+    for (const buttonRect& entry : buttonRects) {
+        if (!contains(entry.R, x, y)) continue;
+        if (entry.ID != buttonSave) return entry.ID;
+        return reportExists() ? buttonSave : buttonID(0);
+    }
+    return 0;
+}
+
+void handleClick(int32_t x, int32_t y) {
+    switch (hitTest(x, y)) {
+    case buttonScan:
+        if (!checkRunning()) startScan();
+        break;
+    case buttonSave:
+        if (reportExists()) saveReport();
+        break;
+    case buttonClose:
+        PostMessageW(reinterpret_cast<HWND>(mainWindow), WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void handleMouseMove(HWND window, int32_t x, int32_t y) {
+    const buttonID under = hitTest(x, y);
+    if (under != hoverButton) {
+        hoverButton = under;
+        invalidate(reinterpret_cast<windowHandle>(window));
+    }
+    if (!pointer.mouseTracking) {
+        TRACKMOUSEEVENT request{};
+        request.cbSize = sizeof(TRACKMOUSEEVENT);
+        request.dwFlags = TME_LEAVE;
+        request.hwndTrack = window;
+        request.dwHoverTime = 0;
+        // Whatever it returns: a failed request would only be repeated on every move.
+        TrackMouseEvent(&request);
+        pointer.mouseTracking = true;
+    }
+}
+
+void handleMouseLeave(HWND window) {
+    pointer.mouseTracking = false;
+    if (hoverButton != 0) {
+        hoverButton = 0;
+        invalidate(reinterpret_cast<windowHandle>(window));
+    }
+}
+
+bool setButtonCursor() {
+    if (hoverButton == 0) return false;
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}

@@ -1,0 +1,53 @@
+#include "window/scan_control.h"
+
+#include <system_error>
+#include <thread>
+
+#include "text/catalogue.h"
+#include "text/format.h"
+#include "window/scan_state.h"
+#include "window/scan_worker.h"
+
+namespace {
+
+HWND windowOf(windowHandle handle) {
+    return reinterpret_cast<HWND>(handle);
+}
+
+// Without a worker nobody would ever end the check, and the window would stay "running" for
+// good. End it as a failed check instead, the way the worker ends one that faults.
+void failCheckWithoutWorker(const std::string& reason) {
+    {
+        writeLock guard(scanState.lock);
+        scanState.scanning = false;
+        scanState.progress = 100;
+        scanState.stage = tr("failed");
+        scanState.errorText = format("%s: %v", {tr("unexpected_error"), reason});
+    }
+    KillTimer(windowOf(mainWindow), progressTimerID);
+    invalidate(mainWindow);
+}
+
+} // namespace
+
+void startScan() {
+    resetScanStateForNewCheck();
+    SetTimer(windowOf(mainWindow), progressTimerID, progressTimerIntervalMs, nullptr);
+    invalidate(mainWindow);
+    try {
+        // Never joined: a check that still runs when the window closes ends with the process.
+        std::thread([] { scanWorker(); }).detach();
+    } catch (const std::system_error& error) {
+        failCheckWithoutWorker(error.what());
+    }
+}
+
+void handleProgressTimer(HWND window) {
+    creepProgress();
+    invalidate(reinterpret_cast<windowHandle>(window));
+}
+
+void handleScanDone(HWND window) {
+    KillTimer(window, progressTimerID);
+    invalidate(reinterpret_cast<windowHandle>(window));
+}

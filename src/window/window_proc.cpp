@@ -1,0 +1,52 @@
+#include "window/window_proc.h"
+
+#include "render/panels.h"
+#include "window/pointer_input.h"
+#include "window/scan_control.h"
+#include "window/scan_state.h"
+
+clientPoint pointFromLParam(LPARAM lParam) {
+    const auto bits = static_cast<uint64_t>(lParam);
+    return {static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>((bits >> 16) & 0xFFFF)};
+}
+
+LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+    case WM_CLOSE:
+        // Closing only ends the message loop; the shut-down after it ends the process, and the
+        // window goes with it. A check that still runs is abandoned.
+        PostQuitMessage(0);
+        return 0;
+    case WM_PAINT:
+        paintWindow(window);
+        return 0;
+    case WM_SETCURSOR:
+        if (setButtonCursor()) return 1;
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_TIMER:
+        handleProgressTimer(window);
+        return 0;
+    case WM_MOUSEMOVE: {
+        const clientPoint p = pointFromLParam(lParam);
+        handleMouseMove(window, p.x, p.y);
+        return 0;
+    }
+    case WM_LBUTTONDOWN: {
+        const clientPoint p = pointFromLParam(lParam);
+        handleClick(p.x, p.y);
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        handleMouseLeave(window);
+        return 0;
+    case wmScanProgress:
+        invalidate(reinterpret_cast<windowHandle>(window));
+        return 0;
+    case wmScanDone:
+        handleScanDone(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
