@@ -68,9 +68,8 @@ std::vector<double> paintTimes(int paints) {
     return times;
 }
 
-std::wstring productPath() {
+std::wstring windowsPath(const std::string& unix) {
     // "/a/b" -> "Z:\a\b": Wine shows the Unix root as drive Z:.
-    std::string unix = TONVELO_PRODUCT_EXE;
     std::wstring path = L"Z:";
     for (char c : unix)
         path += c == '/' ? L'\\' : wchar_t(static_cast<unsigned char>(c));
@@ -110,8 +109,7 @@ struct product {
 
 // Starts the product and waits until its first picture is complete; returns the milliseconds
 // it took, or a negative value when it did not get there within 60 s.
-double startAndWaitForFirstPaint(product& p) {
-    const std::wstring exe = productPath();
+double startAndWaitForFirstPaint(product& p, const std::wstring& exe = windowsPath(TONVELO_PRODUCT_EXE)) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -186,6 +184,17 @@ int main(int argc, char** argv) {
     for (double ms : firstPaints)
         std::printf(" %.1f", ms);
     std::printf(" ms\n");
+
+    // The same measurement of a window that does nothing else: what Wine itself takes.
+    std::vector<double> bareFirstPaints;
+    for (int i = 0; i < rounds; ++i) {
+        product p;
+        bareFirstPaints.push_back(startAndWaitForFirstPaint(p, windowsPath(TONVELO_BARE_WINDOW_EXE)));
+    }
+    std::printf("first paint of a bare window (Wine's floor):");
+    for (double ms : bareFirstPaints)
+        std::printf(" %.1f", ms);
+    std::printf(" ms, median %.1f ms\n", median(bareFirstPaints));
 
     product idle;
     if (startAndWaitForFirstPaint(idle) < 0) return 1;
