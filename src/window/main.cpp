@@ -4,8 +4,12 @@
 #include "window/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Ending the process here instead of returning: a check may still run on its worker, and
-    // ExitProcess stops it first, before any exit handler or static destructor could take the
-    // scan state or the texts away from under it.
-    ExitProcess(static_cast<UINT>(runHardwareTest()));
+    const UINT status = static_cast<UINT>(runHardwareTest());
+    // Ending here, not returning: a check may still run on its worker. ExitProcess would stop
+    // the worker and its reader thread wherever they are and then run the libraries' detach
+    // code (C runtime, thread library, heap), which can wait forever for a lock that a stopped
+    // thread held. Everything of ours is already released; TerminateProcess ends the process
+    // at once, and the system closes its handles (removing the disk test's file, if any).
+    TerminateProcess(GetCurrentProcess(), status);
+    return static_cast<int>(status);
 }
