@@ -22,9 +22,10 @@ suite_run() {
   local rc=0
   ctest --test-dir "$dir" --output-on-failure -V >"$log" 2>&1 || rc=$?
   local passed failed
-  # grep finds nothing when no test failed; that is not an error of this script.
-  passed=$({ grep -oE '\[  PASSED  \] [0-9]+ test' "$log" || true; } | awk '{s+=$4} END {print s+0}')
-  failed=$({ grep -oE '\[  FAILED  \] [0-9]+ test' "$log" || true; } | awk '{s+=$4} END {print s+0}')
+  # Only the lines ctest -V marks with the test's number: --output-on-failure repeats a failed
+  # program's output unmarked. grep finds nothing when no test failed; that is no error here.
+  passed=$({ grep -oE '^[0-9]+: \[  PASSED  \] [0-9]+ test' "$log" || true; } | awk '{s+=$5} END {print s+0}')
+  failed=$({ grep -oE '^[0-9]+: \[  FAILED  \] [0-9]+ test' "$log" || true; } | awk '{s+=$5} END {print s+0}')
   grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n1 || true
   echo "$name: $passed passed, $failed failed"
   TONVELO_PASSED=$((TONVELO_PASSED + passed))
