@@ -2,16 +2,7 @@
 
 #include <windows.h>
 
-#include "text/utf8.h"
-
-namespace {
-
-std::wstring wide(std::string_view text) {
-    const std::u16string units = toUtf16(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-} // namespace
+#include "platform/wide_text_win.h"
 
 std::optional<std::string> readEnvironment(std::string_view name) {
     const std::wstring wname = wide(name);
@@ -26,7 +17,7 @@ std::optional<std::string> readEnvironment(std::string_view name) {
         }
         if (n < value.size()) {
             value.resize(n);
-            return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()), n));
+            return narrow(value.data(), n);
         }
         value.assign(n, L'\0'); // n includes the terminating zero here
     }

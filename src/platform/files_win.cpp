@@ -4,18 +4,9 @@
 
 #include <algorithm>
 
-#include "text/utf8.h"
+#include "platform/wide_text_win.h"
 
 namespace {
-
-std::wstring wide(std::string_view text) {
-    const std::u16string units = toUtf16(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-std::string narrow(const wchar_t* text, size_t length) {
-    return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
 
 std::string failure(const char* operation, std::string_view path, DWORD code) {
     return std::string(operation) + " " + std::string(path) + ": " + systemErrorText(code);

@@ -6,15 +6,10 @@
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/wide_text_win.h"
 #include "text/case_map.h"
-#include "text/utf8.h"
 
 namespace {
-
-std::wstring wide(std::string_view text) {
-    const std::u16string units = toUtf16(text);
-    return std::wstring(units.begin(), units.end());
-}
 
 // Closes the handle on every way out of runProcess.
 struct scopedHandle {

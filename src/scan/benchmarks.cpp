@@ -125,20 +125,20 @@ pageBuffer zeroedPages(size_t size) {
     return buffer;
 }
 
-double runMemoryBenchmark() {
+} // namespace
+
+double measureMemoryCopy(void (*copy)(void* destination, const void* source, size_t size)) {
     const pageBuffer source = zeroedPages(memoryBufferBytes);
     const pageBuffer destination = zeroedPages(memoryBufferBytes);
     for (size_t i = 0; i < memoryBufferBytes; i += 4096)
         source[i] = static_cast<unsigned char>(i & 0xFF);
 
-    streamingCopy(destination.get(), source.get(), memoryBufferBytes);
+    copy(destination.get(), source.get(), memoryBufferBytes);
     const monotonic::time_point start = monotonic::now();
     for (int i = 0; i < memoryTimedCopies; ++i)
-        streamingCopy(destination.get(), source.get(), memoryBufferBytes);
+        copy(destination.get(), source.get(), memoryBufferBytes);
     return memoryGbps(secondsSince(start));
 }
-
-} // namespace
 
 double memoryGbps(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -147,7 +147,7 @@ double memoryGbps(double seconds) {
 
 double memoryBenchmark() {
     try {
-        return runMemoryBenchmark();
+        return measureMemoryCopy(streamingCopy);
     } catch (...) {
         return 0;
     }

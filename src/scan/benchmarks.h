@@ -37,6 +37,10 @@ inline constexpr int memoryTimedCopies = 8;
 // cannot run (no memory, or any other fault).
 double memoryBenchmark();
 
+// The memory test's protocol with any copy routine: fresh zero-filled 64 MiB buffers, one
+// untimed copy, then 8 timed ones; GB/s. Throws std::bad_alloc when memory runs short.
+double measureMemoryCopy(void (*copy)(void* destination, const void* source, size_t size));
+
 // The result for 8 copies of 64 MiB taking this long; 0 when seconds is not above 0.
 double memoryGbps(double seconds);
 

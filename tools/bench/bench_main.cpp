@@ -24,9 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -64,33 +61,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-struct alignedFree {
-    void operator()(unsigned char* p) const { ::operator delete[](p, std::align_val_t{4096}); }
-};
-using pageBuffer = std::unique_ptr<unsigned char[], alignedFree>;
-
-pageBuffer zeroedPages(size_t size) {
-    pageBuffer b(static_cast<unsigned char*>(::operator new[](size, std::align_val_t{4096})));
-    std::memset(b.get(), 0, size);
-    return b;
-}
-
-// The memory test's protocol with another copy: fresh zero-filled buffers, one untimed copy,
-// then 8 timed ones. Fresh buffers as the product's: on virtual machines memory that was just
-// allocated copies markedly slower for its first passes than memory copied many times, which
-// would measure the allocation and not the copy routine.
-double referenceGbps(const referenceCopy& copy) {
-    const pageBuffer source = zeroedPages(memoryBufferBytes);
-    const pageBuffer destination = zeroedPages(memoryBufferBytes);
-    for (size_t i = 0; i < memoryBufferBytes; i += 4096)
-        source[i] = static_cast<unsigned char>(i & 0xFF);
-    copy.Copy(destination.get(), source.get(), memoryBufferBytes);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < memoryTimedCopies; ++i)
-        copy.Copy(destination.get(), source.get(), memoryBufferBytes);
-    return memoryGbps(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 // One dd run from the caller: write and read rate in MiB/s; false when none came.
@@ -139,7 +109,10 @@ int main(int argc, char** argv) {
             double product = memoryFirst ? memoryBenchmark() : 0;
             std::vector<double> references;
             for (const referenceCopy& c : copies)
-                references.push_back(referenceGbps(c));
+                // The memory test's own protocol, fresh buffers included: on virtual machines memory
+                // that was just allocated copies markedly slower for its first passes than memory
+                // copied many times, which would measure the allocation and not the routine.
+                references.push_back(measureMemoryCopy(c.Copy));
             if (!memoryFirst) product = memoryBenchmark();
             t.Memory.push_back(product);
             t.Copies.push_back(references);
