@@ -55,13 +55,17 @@ scanOutcome runFullScan(const scanSteps& steps) {
     return {record, {}};
 }
 
+scanOutcome unexpectedFailure(std::string_view reason) {
+    return {nullptr, format("%s: %v", {tr("unexpected_error"), reason})};
+}
+
 scanOutcome safeRunFullScan(const scanSteps& steps) {
     try {
         return runFullScan(steps);
     } catch (const std::exception& fault) {
-        return {nullptr, format("%s: %v", {tr("unexpected_error"), fault.what()})};
+        return unexpectedFailure(fault.what());
     } catch (...) {
         // Not a standard exception: there is no message to show, so say what kind of fault it was.
-        return {nullptr, format("%s: %v", {tr("unexpected_error"), "unknown fault (not a standard exception)"})};
+        return unexpectedFailure("unknown fault (not a standard exception)");
     }
 }

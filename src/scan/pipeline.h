@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "scan/benchmarks.h"
 #include "scan/hardware_result.h"
@@ -27,6 +28,9 @@ struct scanSteps {
 
 // Returns the finished record, or no record and the inventory query's error.
 scanOutcome runFullScan(const scanSteps& steps = {});
+
+// A check that ended in a fault: no record, the tr("unexpected_error") text with the reason.
+scanOutcome unexpectedFailure(std::string_view reason);
 
 // runFullScan behind a guard: any exception raised on this thread becomes the
 // tr("unexpected_error") text with the exception's message, and no record.

@@ -3,8 +3,6 @@
 #include <system_error>
 #include <thread>
 
-#include "text/catalogue.h"
-#include "text/format.h"
 #include "window/scan_state.h"
 #include "window/scan_worker.h"
 
@@ -17,13 +15,7 @@ HWND windowOf(windowHandle handle) {
 // Without a worker nobody would ever end the check, and the window would stay "running" for
 // good. End it as a failed check instead, the way the worker ends one that faults.
 void failCheckWithoutWorker(const std::string& reason) {
-    {
-        writeLock guard(scanState.lock);
-        scanState.scanning = false;
-        scanState.progress = 100;
-        scanState.stage = tr("failed");
-        scanState.errorText = format("%s: %v", {tr("unexpected_error"), reason});
-    }
+    publishScanOutcome(unexpectedFailure(reason));
     KillTimer(windowOf(mainWindow), progressTimerID);
     invalidate(mainWindow);
 }

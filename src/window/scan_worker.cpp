@@ -15,22 +15,23 @@ void resetScanStateForNewCheck() {
     scanState.report.clear();
 }
 
-void scanWorker(const scanSteps& steps) {
-    scanOutcome outcome = safeRunFullScan(steps);
-    {
-        writeLock guard(scanState.lock);
-        scanState.scanning = false;
-        scanState.progress = 100;
-        if (!outcome.result) {
-            scanState.errorText = outcome.error;
-            scanState.stage = tr("failed");
-        } else {
-            // Built under the lock so that the record and its report appear together.
-            scanState.report = buildReport(*outcome.result);
-            scanState.result = std::move(outcome.result);
-            scanState.stage = tr("finished");
-        }
+void publishScanOutcome(scanOutcome outcome) {
+    writeLock guard(scanState.lock);
+    scanState.scanning = false;
+    scanState.progress = 100;
+    if (!outcome.result) {
+        scanState.errorText = outcome.error;
+        scanState.stage = tr("failed");
+    } else {
+        // Built under the lock so that the record and its report appear together.
+        scanState.report = buildReport(*outcome.result);
+        scanState.result = std::move(outcome.result);
+        scanState.stage = tr("finished");
     }
+}
+
+void scanWorker(const scanSteps& steps) {
+    publishScanOutcome(safeRunFullScan(steps));
     postWindowMessage(mainWindow, wmScanDone, 0, 0);
 }
 

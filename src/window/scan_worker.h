@@ -7,6 +7,10 @@
 // startScan's locked step: running, 2 %, the stage_start text, no result, error or report.
 void resetScanStateForNewCheck();
 
+// The worker's last locked step: not running, 100 %, and the record with its report and the
+// finished text, or the error text and the failed text.
+void publishScanOutcome(scanOutcome outcome);
+
 // Runs one check and publishes its outcome (record and report, or the error text), then posts
 // wmScanDone to mainWindow. Runs on its own thread; never touches the window directly.
 // Tests may pass other steps; a real check uses the defaults.
