@@ -8,10 +8,14 @@ TONVELO_STATUS=${TONVELO_STATUS:-0}
 suite_build() {
   local preset=$1
   echo "== $preset: configure and build"
-  cmake --preset "$preset" >"$TONVELO_LOGS/$preset-configure.log" 2>&1 || {
-    cat "$TONVELO_LOGS/$preset-configure.log"; return 1; }
-  cmake --build --preset "$preset" -j"$(nproc)" >"$TONVELO_LOGS/$preset-build.log" 2>&1 || {
-    grep -E 'error|Error' -A5 "$TONVELO_LOGS/$preset-build.log" | head -n 120; return 1; }
+  local log="$TONVELO_LOGS/$preset-configure.log"
+  cmake --preset "$preset" >"$log" 2>&1 || { tail -n 40 "$log"; fail "$preset: configure failed (log: $log)"; }
+  log="$TONVELO_LOGS/$preset-build.log"
+  cmake --build --preset "$preset" -j"$(nproc)" >"$log" 2>&1 || {
+    # A failure without an "error" line (a killed compiler, a full disk) still shows its end.
+    grep -E 'error|Error' -A5 "$log" | head -n 120 || tail -n 30 "$log"
+    fail "$preset: build failed (log: $log)"
+  }
 }
 
 # Runs one configuration's tests; counts test cases from the test programs' own summaries.

@@ -5,13 +5,18 @@
 # Wine process; a persistent wineserver makes each later start cheap; a GUI process started
 # after a long idle spell can stall on COM start-up, so wine_restart_server before GUI work.
 
-WINE64=${WINE64:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
-[ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine)
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+# Finds wine64 and wineserver; called after ensure_packages, since a new machine has neither.
+wine_locate() {
+  WINE64=${WINE64:-/usr/lib/wine/wine64}
+  WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+  [ -x "$WINE64" ] || WINE64=$(command -v wine64 || command -v wine || true)
+  [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || true)
+  [ -n "$WINE64" ] && [ -x "$WINE64" ] || fail "wine64 not found (package wine64)"
+  [ -n "$WINESERVER" ] && [ -x "$WINESERVER" ] || fail "wineserver not found (package wine64)"
+}
 
 wine_stop() {
-  [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
   [ -n "${TONVELO_XVFB_PID:-}" ] && kill "$TONVELO_XVFB_PID" >/dev/null 2>&1 || true
   TONVELO_XVFB_PID=""
   if [ -n "${TONVELO_WINE_TMP:-}" ] && [ -z "${KEEP_WINEPREFIX:-}" ]; then
@@ -21,6 +26,8 @@ wine_stop() {
 
 # wine_start [with-display]  (default: with a virtual display)
 wine_start() {
+  wine_locate
+  command -v Xvfb >/dev/null || fail "Xvfb not found (package xvfb)"
   TONVELO_WINE_TMP=$(mktemp -d /tmp/tonvelo-wine.XXXXXX)
   export WINEPREFIX="$TONVELO_WINE_TMP/prefix"
   export WINEARCH=win64 WINEDEBUG=-all
@@ -31,15 +38,17 @@ wine_start() {
   trap wine_stop EXIT
   if [ "${1:-with-display}" = with-display ]; then
     local fd_file="$TONVELO_WINE_TMP/display"
-    Xvfb -displayfd 1 -screen 0 1400x900x24 -nolisten tcp >"$fd_file" 2>/dev/null &
+    Xvfb -displayfd 1 -screen 0 1400x900x24 -nolisten tcp >"$fd_file" 2>"$TONVELO_WINE_TMP/xvfb.log" &
     TONVELO_XVFB_PID=$!
     local i
     for i in $(seq 1 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    [ -s "$fd_file" ] || { KEEP_WINEPREFIX=1; fail "Xvfb did not start within 5 s (log: $TONVELO_WINE_TMP/xvfb.log)"; }
     export DISPLAY=":$(head -n1 "$fd_file")"
   else
     unset DISPLAY
   fi
-  "$WINE64" wineboot --init >/dev/null 2>&1
+  "$WINE64" wineboot --init >"$TONVELO_WINE_TMP/wineboot.log" 2>&1 ||
+    { KEEP_WINEPREFIX=1; fail "wineboot --init failed (log: $TONVELO_WINE_TMP/wineboot.log)"; }
   "$WINESERVER" -w
   "$WINESERVER" -p
   # Open Sans stands in for Segoe UI, which Wine does not ship.
@@ -61,4 +70,11 @@ wine_install_wmi_powershell() {
   local dir="$WINEPREFIX/drive_c/windows/system32/WindowsPowerShell/v1.0"
   mkdir -p "$dir"
   cp "$exe" "$dir/powershell.exe"
+}
+
+# Makes the prefix present the given Windows version (win7, win10, ...); Wine 8 presents
+# Windows 7 by default.
+wine_set_windows_version() {
+  "$WINE64" winecfg -v "$1" >"$TONVELO_WINE_TMP/winecfg.log" 2>&1 ||
+    fail "winecfg -v $1 failed (log: $TONVELO_WINE_TMP/winecfg.log)"
 }
