@@ -9,6 +9,10 @@
 // languageIdFromLocale.
 uint16_t userUILanguage();
 
+// Asks the platform for the user's UI language and sets the catalogue's germanUI. Called once
+// at start-up, before any text is fetched and before any other thread exists.
+void detectGermanUI();
+
 // The language identifier for the POSIX locale variables LC_ALL, LC_MESSAGES and LANG, as
 // the C library picks among them for messages: the first one that is set and not empty wins.
 // A locale whose language code is "de" ("de", "de_AT.UTF-8", "de@euro") gives German

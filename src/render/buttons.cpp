@@ -3,7 +3,7 @@
 #include "render/fonts.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 std::vector<buttonRect> buttonRects;
 buttonID hoverButton = 0;

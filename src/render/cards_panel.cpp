@@ -5,7 +5,7 @@
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/case_map.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 void drawCards(HDC dc, int32_t W) {
     std::shared_ptr<const HardwareResult> result;

@@ -3,7 +3,7 @@
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/format.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace {
 constexpr colorStop barStops[] = {{36, 124, 255}, {120, 76, 255}, {255, 44, 168}, {255, 123, 25}};

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/ui_language.h"
-
 bool germanUI = false;
 
 namespace {
@@ -130,8 +128,6 @@ const std::unordered_map<std::string_view, const catalogueEntry*>& catalogueInde
 } // namespace
 
 bool isGermanLanguage(uint16_t languageId) { return (languageId & 0x3FF) == 0x07; }
-
-void detectGermanUI() { germanUI = isGermanLanguage(userUILanguage()); }
 
 std::string tr(std::string_view key) {
     const auto& index = catalogueIndex();

@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
-// Set once at start-up by detectGermanUI, before any other thread exists; read-only afterwards.
+// Set once at start-up by detectGermanUI (platform/ui_language.h), before any other thread
+// exists; read-only afterwards.
 extern bool germanUI;
 
 // True for every German variant: primary language (low 10 bits) 7.
 bool isGermanLanguage(uint16_t languageId);
-// Asks the platform for the user's UI language and sets germanUI.
-void detectGermanUI();
 
 // The text of key in the chosen language; a key outside the catalogue comes back unchanged.
 std::string tr(std::string_view key);

@@ -2,10 +2,11 @@
 
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "platform/ui_language.h"
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
 #include "window/report_saving.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 #include "window/window_proc.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance) {

@@ -2,7 +2,7 @@
 
 #include "window/report_saving.h"
 #include "window/scan_control.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 pointerRecord pointer;
 

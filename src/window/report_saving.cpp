@@ -8,7 +8,7 @@
 #include "text/catalogue.h"
 #include "text/format.h"
 #include "text/utf8.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 void showMessage(windowHandle owner, const std::string& text, const std::string& caption, uint32_t flags) {
     const std::u16string wideText = toUtf16(text);

@@ -3,8 +3,8 @@
 #include <system_error>
 #include <thread>
 
-#include "window/scan_state.h"
-#include "window/scan_worker.h"
+#include "check/scan_state.h"
+#include "check/scan_worker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "render/panels.h"
 #include "window/pointer_input.h"
 #include "window/scan_control.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 clientPoint pointFromLParam(LPARAM lParam) {
     const auto bits = static_cast<uint64_t>(lParam);

@@ -20,8 +20,9 @@
 #include "render/fonts.h"
 #include "render/logo.h"
 #include "scan/inventory_document.h"
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 #include "screen_picture.h"
+#include "platform/ui_language.h"
 #include "text/catalogue.h"
 #include "text/format.h"
 

@@ -5,7 +5,7 @@
 
 #include "render/buttons.h"
 #include "render/panels.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/window_messages.h"
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 
 struct postedMessage {
     uint32_t message;

@@ -6,10 +6,10 @@
 #include "../query/query_fixture.h"
 #include "pipeline_support.h"
 #include "platform/environment.h"
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 #include "scan/windows_path.h"
 #include "text/catalogue.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "pipeline_support.h"
 #include "platform/environment.h"
 #include "text/catalogue.h"
-#include "window/scan_state.h"
-#include "window/scan_worker.h"
+#include "check/scan_state.h"
+#include "check/scan_worker.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "render/buttons.h"
 #include "render/fonts.h"
 #include "text/catalogue.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace {
 

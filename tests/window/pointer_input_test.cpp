@@ -5,7 +5,7 @@
 #include "render/buttons.h"
 #include "text/catalogue.h"
 #include "window/pointer_input.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 #include "window/window_proc.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "window/report_saving.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "render/fonts.h"
 #include "window/main_window.h"
 #include "window/pointer_input.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 HWND windowTest::window = nullptr;
 

@@ -7,7 +7,7 @@
 #include "render/logo.h"
 #include "text/catalogue.h"
 #include "window/main_window.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 #include "window/window_proc.h"
 
 TEST(pointFromLParam, readsBothHalvesAsSigned16BitValues) {

@@ -4,7 +4,7 @@
 // evaluation, cards). The PowerShell stand-in answers with a fixed Windows 11 document.
 // Options: --rounds N (default 5).
 #include "platform/environment.h"
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 
 #include <algorithm>
 #include <chrono>

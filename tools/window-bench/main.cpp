@@ -16,9 +16,10 @@
 
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "platform/ui_language.h"
 #include "text/catalogue.h"
 #include "window/main_window.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 scanStateRecord scanState;
 windowHandle mainWindow = 0;

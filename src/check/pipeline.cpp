@@ -1,4 +1,4 @@
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 
 #include <exception>
 
@@ -10,7 +10,7 @@
 #include "scan/windows_path.h"
 #include "text/catalogue.h"
 #include "text/format.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "window/scan_worker.h"
+#include "check/scan_worker.h"
 
 #include "evaluation/report.h"
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 #include "text/catalogue.h"
-#include "window/scan_state.h"
+#include "check/scan_state.h"
 
 void resetScanStateForNewCheck() {
     writeLock guard(scanState.lock);

@@ -2,7 +2,7 @@
 // window thread takes. Portable: the worker reaches the window only by posting messages.
 #pragma once
 
-#include "scan/pipeline.h"
+#include "check/pipeline.h"
 
 // startScan's locked step: running, 2 %, the stage_start text, no result, error or report.
 void resetScanStateForNewCheck();
