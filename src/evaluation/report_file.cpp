@@ -40,6 +40,6 @@ std::string reportFolder(std::string_view home) {
 reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now) {
     reportFileOutcome outcome;
     outcome.path = joinPath(reportFolder(home), reportFileName(now));
-    outcome.error = writeWholeFile(outcome.path, report, 0644);
+    outcome.error = replaceWholeFile(outcome.path, report, 0644);
     return outcome;
 }

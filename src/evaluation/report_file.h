@@ -23,6 +23,7 @@ struct reportFileOutcome {
     std::string error; // empty on success, else the failure's own description
 };
 
-// Writes the report bytes unchanged to reportFolder(home) + reportFileName(now), creating the
-// file or truncating one of the same name (permission bits 0644).
+// Writes the report bytes unchanged to reportFolder(home) + reportFileName(now) with
+// replaceWholeFile (permission bits 0644): a failed write leaves no file behind and an earlier
+// report of the same name as it was.
 reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now);

@@ -26,6 +26,15 @@ bool removeFile(std::string_view path);
 // system's reason, e.g. "open C:\x\y.txt: Access denied."
 std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions);
 
+// Like writeWholeFile, but the file at path is never seen half-written and never lost: the
+// bytes go to a temporary file beside it (path + "." + process id + ".tmp"), which is flushed
+// and then renamed over path. On any failure the temporary file is removed, an earlier file at
+// path stays as it was, and the description names path itself ("write C:\x\y.txt: ...").
+std::string replaceWholeFile(std::string_view path, std::string_view bytes, unsigned permissions);
+
+// The temporary name replaceWholeFile writes first.
+std::string replacementTemporaryPath(std::string_view path);
+
 uint32_t currentProcessId();
 
 // The operating system's text for an error code (GetLastError() on Windows, errno elsewhere),

@@ -46,21 +46,41 @@ std::string joinPath(std::string_view directory, std::string_view name) {
 
 bool removeFile(std::string_view path) { return unlink(std::string(path).c_str()) == 0; }
 
-std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
-    const std::string p(path);
-    const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(permissions));
-    if (fd < 0) return failure("open", path, errno);
+namespace {
+
+// Writes bytes to openPath, naming shownPath in a failure; flushes to the disk when asked.
+std::string writeFileAt(const std::string& openPath, std::string_view shownPath, std::string_view bytes,
+                        unsigned permissions, bool flush) {
+    const int fd = open(openPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(permissions));
+    if (fd < 0) return failure("open", shownPath, errno);
     std::string error;
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = failure("write", path, errno);
+            error = failure("write", shownPath, errno);
             break;
         }
         bytes.remove_prefix(size_t(n));
     }
-    if (close(fd) != 0 && error.empty()) error = failure("close", path, errno);
+    if (error.empty() && flush && fsync(fd) != 0) error = failure("write", shownPath, errno);
+    if (close(fd) != 0 && error.empty()) error = failure("close", shownPath, errno);
+    return error;
+}
+
+} // namespace
+
+std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
+    return writeFileAt(std::string(path), path, bytes, permissions, false);
+}
+
+std::string replaceWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
+    const std::string temporary = replacementTemporaryPath(path);
+    std::string error = writeFileAt(temporary, path, bytes, permissions, true);
+    if (error.empty() && rename(temporary.c_str(), std::string(path).c_str()) != 0) {
+        error = failure("replace", path, errno);
+    }
+    if (!error.empty()) unlink(temporary.c_str());
     return error;
 }
 

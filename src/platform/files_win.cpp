@@ -69,23 +69,50 @@ std::string joinPath(std::string_view directory, std::string_view name) {
 
 bool removeFile(std::string_view path) { return DeleteFileW(wide(path).c_str()) != 0; }
 
-std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
+namespace {
+
+// Writes bytes to openPath, naming shownPath in a failure; flushes to the disk when asked.
+std::string writeFileAt(std::string_view openPath, std::string_view shownPath, std::string_view bytes,
+                        unsigned permissions, bool flush) {
     // Windows has no permission bits; a file without the owner's write bit becomes read-only.
     const DWORD attributes = (permissions & 0200) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
-    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE handle = CreateFileW(wide(openPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CREATE_ALWAYS, attributes, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return failure("open", path, GetLastError());
+    if (handle == INVALID_HANDLE_VALUE) return failure("open", shownPath, GetLastError());
     std::string error;
     while (!bytes.empty()) {
         const DWORD chunk = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            error = failure("write", path, GetLastError());
+            error = failure("write", shownPath, GetLastError());
             break;
         }
         bytes.remove_prefix(written);
     }
-    if (!CloseHandle(handle) && error.empty()) error = failure("close", path, GetLastError());
+    if (error.empty() && flush && !FlushFileBuffers(handle)) error = failure("write", shownPath, GetLastError());
+    if (!CloseHandle(handle) && error.empty()) error = failure("close", shownPath, GetLastError());
+    return error;
+}
+
+} // namespace
+
+std::string writeWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
+    return writeFileAt(path, path, bytes, permissions, false);
+}
+
+std::string replaceWholeFile(std::string_view path, std::string_view bytes, unsigned permissions) {
+    const std::string temporary = replacementTemporaryPath(path);
+    std::string error = writeFileAt(temporary, path, bytes, permissions, true);
+    if (error.empty() && !MoveFileExW(wide(temporary).c_str(), wide(path).c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = failure("replace", path, GetLastError());
+    }
+    if (!error.empty()) {
+        // A read-only temporary file (permissions without the write bit) must lose that
+        // attribute before it can be deleted.
+        SetFileAttributesW(wide(temporary).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(wide(temporary).c_str());
+    }
     return error;
 }
 

@@ -73,4 +73,29 @@ TEST_F(queryTest, WriteWholeFileTruncatesAndNamesTheFailure) {
     EXPECT_NE(reason.back(), ' ');
 }
 
+TEST_F(queryTest, ReplaceWholeFileNeverLeavesAHalfFileOrItsTemporary) {
+    const std::string path = utf8Path(scratch / "Tonvelo-Pro-Hardwaretest-20240101-120000.txt");
+    namespace fs = std::filesystem;
+    const auto entries = [&] { return std::distance(fs::directory_iterator(scratch), fs::directory_iterator()); };
+    ASSERT_EQ(replaceWholeFile(path, "a much longer first version\r\n", 0644), "");
+    ASSERT_EQ(replaceWholeFile(path, "second\r\n", 0644), "");
+    EXPECT_EQ(readBytes(fsPath(path)), "second\r\n");
+    EXPECT_EQ(entries(), 1);
+
+    // The rename fails (a folder of that name holds a file): the folder and its content stay,
+    // the temporary file is gone, and the failure names the path asked for.
+    const std::string folder = utf8Path(scratch / "taken.txt");
+    fs::create_directory(fsPath(folder));
+    const std::string inside = scratchFile("taken.txt/earlier.txt", "earlier");
+    const std::string error = replaceWholeFile(folder, "new", 0644);
+    EXPECT_EQ(error.rfind("replace " + folder + ": ", 0), 0u) << error;
+    EXPECT_EQ(readBytes(fsPath(inside)), "earlier");
+    EXPECT_EQ(queryPath(replacementTemporaryPath(folder)), pathKind::missing);
+    EXPECT_EQ(entries(), 2);
+
+    // The folder is missing: nothing is created and the open names the path asked for.
+    const std::string unreachable = utf8Path(scratch / "no such folder" / "report.txt");
+    EXPECT_EQ(replaceWholeFile(unreachable, "x", 0644).rfind("open " + unreachable + ": ", 0), 0u);
+}
+
 } // namespace
