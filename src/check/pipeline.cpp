@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "check/scan_state.h"
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
 #include "platform/environment.h"
@@ -10,7 +11,6 @@
 #include "scan/windows_path.h"
 #include "text/catalogue.h"
 #include "text/format.h"
-#include "check/scan_state.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 scanStateRecord scanState;
 windowHandle mainWindow = 0;
 
-void invalidate(windowHandle window) { invalidateWindow(window); }
+void invalidate(windowHandle window) {
+    invalidateWindow(window);
+}
 
 void setStage(int64_t percent, const std::string& text) {
     {

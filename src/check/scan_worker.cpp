@@ -1,9 +1,9 @@
 #include "check/scan_worker.h"
 
-#include "evaluation/report.h"
 #include "check/pipeline.h"
-#include "text/catalogue.h"
 #include "check/scan_state.h"
+#include "evaluation/report.h"
+#include "text/catalogue.h"
 
 void resetScanStateForNewCheck() {
     writeLock guard(scanState.lock);

@@ -15,9 +15,9 @@ HANDLE handleOf(const diskFile& file) {
 // Shared for deletion, so that a removal at shut-down succeeds while the file is open.
 diskFile openWith(std::string_view path, DWORD access, DWORD disposition) {
     const std::u16string wide = toUtf16(path);
-    const HANDLE h =
-        CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()), access,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()), access,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     return diskFile(reinterpret_cast<std::intptr_t>(h));
 }
 

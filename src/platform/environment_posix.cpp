@@ -8,7 +8,9 @@ std::optional<std::string> readEnvironment(std::string_view name) {
     return std::string(value);
 }
 
-std::string environmentValue(std::string_view name) { return readEnvironment(name).value_or(""); }
+std::string environmentValue(std::string_view name) {
+    return readEnvironment(name).value_or("");
+}
 
 void setEnvironment(std::string_view name, const std::optional<std::string>& value) {
     const std::string n(name);

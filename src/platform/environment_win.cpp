@@ -23,7 +23,9 @@ std::optional<std::string> readEnvironment(std::string_view name) {
     }
 }
 
-std::string environmentValue(std::string_view name) { return readEnvironment(name).value_or(""); }
+std::string environmentValue(std::string_view name) {
+    return readEnvironment(name).value_or("");
+}
 
 void setEnvironment(std::string_view name, const std::optional<std::string>& value) {
     const std::wstring wname = wide(name);

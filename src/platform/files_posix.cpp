@@ -32,7 +32,8 @@ pathKind queryPath(std::string_view path) {
 std::string temporaryDirectory() {
     std::string path = environmentValue("TMPDIR");
     if (path.empty()) path = "/tmp";
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -44,7 +45,9 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     return path;
 }
 
-bool removeFile(std::string_view path) { return unlink(std::string(path).c_str()) == 0; }
+bool removeFile(std::string_view path) {
+    return unlink(std::string(path).c_str()) == 0;
+}
 
 namespace {
 
@@ -84,4 +87,6 @@ std::string replaceWholeFile(std::string_view path, std::string_view bytes, unsi
     return error;
 }
 
-uint32_t currentProcessId() { return uint32_t(getpid()); }
+uint32_t currentProcessId() {
+    return uint32_t(getpid());
+}

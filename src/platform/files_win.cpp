@@ -55,7 +55,8 @@ std::string temporaryDirectory() {
     }
     if (n == 0 || n > buffer.size()) return {};
     std::string path = narrow(buffer.data(), n);
-    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
     return path;
 }
 
@@ -67,7 +68,9 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     return path;
 }
 
-bool removeFile(std::string_view path) { return DeleteFileW(wide(path).c_str()) != 0; }
+bool removeFile(std::string_view path) {
+    return DeleteFileW(wide(path).c_str()) != 0;
+}
 
 namespace {
 
@@ -89,7 +92,8 @@ std::string writeFileAt(std::string_view openPath, std::string_view shownPath, s
         }
         bytes.remove_prefix(written);
     }
-    if (error.empty() && flush && !FlushFileBuffers(handle)) error = failure("write", shownPath, GetLastError());
+    if (error.empty() && flush && !FlushFileBuffers(handle))
+        error = failure("write", shownPath, GetLastError());
     if (!CloseHandle(handle) && error.empty()) error = failure("close", shownPath, GetLastError());
     return error;
 }
@@ -116,4 +120,6 @@ std::string replaceWholeFile(std::string_view path, std::string_view bytes, unsi
     return error;
 }
 
-uint32_t currentProcessId() { return GetCurrentProcessId(); }
+uint32_t currentProcessId() {
+    return GetCurrentProcessId();
+}

@@ -8,12 +8,12 @@
 #include <vector>
 
 struct processResult {
-    bool started = false;  // the program was found and the process was created
-    int64_t exitCode = 0;  // valid when started
-    std::string out;       // everything the process wrote to standard output
-    std::string err;       // everything it wrote to standard error
-    std::string failure;   // empty when started with exit status 0; otherwise the platform's
-                           // reason ("start <path>: <reason>" or "exit status N")
+    bool started = false; // the program was found and the process was created
+    int64_t exitCode = 0; // valid when started
+    std::string out;      // everything the process wrote to standard output
+    std::string err;      // everything it wrote to standard error
+    std::string failure;  // empty when started with exit status 0; otherwise the platform's
+                          // reason ("start <path>: <reason>" or "exit status N")
 };
 
 // Resolves a bare program name through the directories of PATH, in order. On Windows the
@@ -31,4 +31,3 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
 // findOnSearchPath, then runProcess; a name that is not found gives started == false with the
 // platform's "file not found" reason.
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments);
-

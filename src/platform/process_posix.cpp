@@ -100,7 +100,8 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     // dup2 clears close-on-exec on the child's 0, 1 and 2; every other pipe end closes at exec.

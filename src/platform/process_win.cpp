@@ -62,7 +62,8 @@ void appendArgument(std::string& line, std::string_view argument) {
     line += '"';
     for (size_t i = 0; i < argument.size(); ++i) {
         size_t backslashes = 0;
-        while (i < argument.size() && argument[i] == '\\') ++backslashes, ++i;
+        while (i < argument.size() && argument[i] == '\\')
+            ++backslashes, ++i;
         if (i == argument.size()) {
             line.append(backslashes * 2, '\\'); // the closing quote follows
             break;
@@ -95,7 +96,8 @@ std::string commandLine(std::string_view program, const std::vector<std::string>
 void drain(HANDLE pipe, std::string& into) {
     char buffer[65536];
     DWORD n = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr)) into.append(buffer, n);
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr))
+        into.append(buffer, n);
 }
 
 std::string startFailure(std::string_view program, DWORD code) {
@@ -119,10 +121,12 @@ std::string findOnSearchPath(std::string_view name) {
 
     std::vector<std::string> names;
     bool hasKnownExtension = false;
-    for (const std::string& ext : extensions) hasKnownExtension |= endsWithIgnoringCase(name, ext);
+    for (const std::string& ext : extensions)
+        hasKnownExtension |= endsWithIgnoringCase(name, ext);
     if (name.find('.') != std::string_view::npos) names.emplace_back(name);
     if (!hasKnownExtension) {
-        for (const std::string& ext : extensions) names.push_back(std::string(name) + ext);
+        for (const std::string& ext : extensions)
+            names.push_back(std::string(name) + ext);
     }
 
     for (std::string directory : split(environmentValue("PATH"), ';')) {

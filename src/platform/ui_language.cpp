@@ -2,4 +2,6 @@
 
 #include "text/catalogue.h"
 
-void detectGermanUI() { germanUI = isGermanLanguage(userUILanguage()); }
+void detectGermanUI() {
+    germanUI = isGermanLanguage(userUILanguage());
+}

@@ -2,4 +2,6 @@
 
 #include <windows.h>
 
-uint16_t userUILanguage() { return GetUserDefaultUILanguage(); }
+uint16_t userUILanguage() {
+    return GetUserDefaultUILanguage();
+}

@@ -8,11 +8,15 @@ namespace {
 std::atomic<postObserver> observer{nullptr};
 }
 
-void setPostObserver(postObserver o) { observer.store(o); }
+void setPostObserver(postObserver o) {
+    observer.store(o);
+}
 
 void postWindowMessage(windowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (auto o = observer.load()) o(window, message, wParam, lParam);
     PostMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
 }
 
-void invalidateWindow(windowHandle window) { InvalidateRect(reinterpret_cast<HWND>(window), nullptr, FALSE); }
+void invalidateWindow(windowHandle window) {
+    InvalidateRect(reinterpret_cast<HWND>(window), nullptr, FALSE);
+}

@@ -1,9 +1,9 @@
 #include "render/buttons.h"
 
+#include "check/scan_state.h"
 #include "render/fonts.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
-#include "check/scan_state.h"
 
 std::vector<buttonRect> buttonRects;
 buttonID hoverButton = 0;

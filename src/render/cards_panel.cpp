@@ -1,11 +1,11 @@
 #include <memory>
 
+#include "check/scan_state.h"
 #include "render/fonts.h"
 #include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/case_map.h"
-#include "check/scan_state.h"
 
 void drawCards(HDC dc, int32_t W) {
     std::shared_ptr<const HardwareResult> result;

@@ -1,9 +1,9 @@
+#include "check/scan_state.h"
 #include "render/fonts.h"
 #include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/format.h"
-#include "check/scan_state.h"
 
 namespace {
 constexpr colorStop barStops[] = {{36, 124, 255}, {120, 76, 255}, {255, 44, 168}, {255, 123, 25}};

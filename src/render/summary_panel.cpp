@@ -1,11 +1,11 @@
 #include <memory>
 
+#include "check/scan_state.h"
 #include "render/fonts.h"
 #include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
-#include "check/scan_state.h"
 
 void drawSummary(HDC dc, int32_t W, int32_t H) {
     fillRounded(dc, 34, 452, W - 34, H - 90, 18, rgb(9, 18, 39), rgb(35, 55, 90), 1);

@@ -163,8 +163,7 @@ std::mutex diskFileGate;
 bool diskTestsAbandoned = false;
 
 // Opens through the gate; not open once the disk tests are abandoned.
-template <typename Open>
-diskFile openUnlessAbandoned(Open open) {
+template <typename Open> diskFile openUnlessAbandoned(Open open) {
     const std::lock_guard lock(diskFileGate);
     if (diskTestsAbandoned) return diskFile();
     return open();

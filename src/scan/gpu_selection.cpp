@@ -51,8 +51,8 @@ bool parseDecimal(std::string_view text, double& value) {
 
 // The bare name first, found through PATH; then the default installation folder.
 std::vector<std::string> nvidiaSmiCandidates() {
-    return {"nvidia-smi.exe",
-            joinWindowsPath({environmentValue("ProgramFiles"), "NVIDIA Corporation", "NVSMI", "nvidia-smi.exe"})};
+    return {"nvidia-smi.exe", joinWindowsPath({environmentValue("ProgramFiles"), "NVIDIA Corporation",
+                                               "NVSMI", "nvidia-smi.exe"})};
 }
 
 // Runs one candidate and, when it answers with at least three fields, fills the record.
@@ -65,8 +65,8 @@ bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
         program = findOnSearchPath(candidate);
         if (program.empty()) return false;
     }
-    const processResult run =
-        runProcess(program, {"--query-gpu=name,memory.total,driver_version", "--format=csv,noheader,nounits"});
+    const processResult run = runProcess(
+        program, {"--query-gpu=name,memory.total,driver_version", "--format=csv,noheader,nounits"});
     if (!run.started || run.exitCode != 0) return false;
 
     const std::string output = trimSpace(sanitizeUtf8(run.out));

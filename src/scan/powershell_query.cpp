@@ -62,9 +62,13 @@ std::string encodePowerShell(std::string_view script) {
 
 powerShellOutcome collectPowerShellInfo() {
     powerShellOutcome outcome;
-    const std::vector<std::string> arguments = {
-        "-NoLogo", "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
-        "-EncodedCommand", encodePowerShell(inventoryScript)};
+    const std::vector<std::string> arguments = {"-NoLogo",
+                                                "-NoProfile",
+                                                "-NonInteractive",
+                                                "-ExecutionPolicy",
+                                                "Bypass",
+                                                "-EncodedCommand",
+                                                encodePowerShell(inventoryScript)};
     const processResult run = runFromSearchPath("powershell.exe", arguments);
     if (!run.started || run.exitCode != 0) {
         outcome.error = format("%s: %s", {tr("powershell_error"), failureMessage(run)});

@@ -96,7 +96,8 @@ std::string format(std::string_view pattern, std::initializer_list<formatArg> ar
             continue;
         }
         if (pattern[j] == '-') s.leftAlign = true, ++j;
-        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') s.width = s.width * 10 + (pattern[j++] - '0');
+        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
+            s.width = s.width * 10 + (pattern[j++] - '0');
         if (j < pattern.size() && pattern[j] == '.') {
             s.precision = 0;
             ++j;

@@ -4,7 +4,9 @@ namespace {
 
 constexpr char32_t replacementChar = 0xFFFD;
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ char32_t nextCodePoint(std::string_view text, size_t& pos) {
 std::vector<char32_t> decodeUtf8(std::string_view text) {
     std::vector<char32_t> result;
     result.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) result.push_back(nextCodePoint(text, pos));
+    for (size_t pos = 0; pos < text.size();)
+        result.push_back(nextCodePoint(text, pos));
     return result;
 }
 
@@ -78,27 +81,31 @@ void appendUtf8(std::string& out, char32_t cp) {
 std::string encodeUtf8(const std::vector<char32_t>& codePoints) {
     std::string out;
     out.reserve(codePoints.size());
-    for (char32_t cp : codePoints) appendUtf8(out, cp);
+    for (char32_t cp : codePoints)
+        appendUtf8(out, cp);
     return out;
 }
 
 std::string sanitizeUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) appendUtf8(out, nextCodePoint(text, pos));
+    for (size_t pos = 0; pos < text.size();)
+        appendUtf8(out, nextCodePoint(text, pos));
     return out;
 }
 
 size_t countCodePoints(std::string_view text) {
     size_t count = 0;
-    for (size_t pos = 0; pos < text.size(); ++count) nextCodePoint(text, pos);
+    for (size_t pos = 0; pos < text.size(); ++count)
+        nextCodePoint(text, pos);
     return count;
 }
 
 std::string firstCodePoints(std::string_view text, size_t n) {
     std::string out;
     size_t pos = 0;
-    for (size_t i = 0; i < n && pos < text.size(); ++i) appendUtf8(out, nextCodePoint(text, pos));
+    for (size_t i = 0; i < n && pos < text.size(); ++i)
+        appendUtf8(out, nextCodePoint(text, pos));
     return out;
 }
 
@@ -136,9 +143,20 @@ std::string fromUtf16(std::u16string_view text) {
 
 bool isUnicodeSpace(char32_t c) {
     switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;

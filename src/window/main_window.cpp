@@ -1,12 +1,12 @@
 #include "window/main_window.h"
 
+#include "check/scan_state.h"
+#include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
-#include "platform/ui_language.h"
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
 #include "window/report_saving.h"
-#include "check/scan_state.h"
 #include "window/window_proc.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance) {

@@ -1,8 +1,8 @@
 #include "window/pointer_input.h"
 
+#include "check/scan_state.h"
 #include "window/report_saving.h"
 #include "window/scan_control.h"
-#include "check/scan_state.h"
 
 pointerRecord pointer;
 

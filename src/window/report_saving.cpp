@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
+#include "check/scan_state.h"
 #include "evaluation/report_file.h"
 #include "platform/environment.h"
 #include "platform/local_time.h"
 #include "text/catalogue.h"
 #include "text/format.h"
 #include "text/utf8.h"
-#include "check/scan_state.h"
 
 void showMessage(windowHandle owner, const std::string& text, const std::string& caption, uint32_t flags) {
     const std::u16string wideText = toUtf16(text);

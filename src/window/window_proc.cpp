@@ -1,9 +1,9 @@
 #include "window/window_proc.h"
 
+#include "check/scan_state.h"
 #include "render/panels.h"
 #include "window/pointer_input.h"
 #include "window/scan_control.h"
-#include "check/scan_state.h"
 
 clientPoint pointFromLParam(LPARAM lParam) {
     const auto bits = static_cast<uint64_t>(lParam);

@@ -13,16 +13,16 @@
 #include <regex>
 #include <thread>
 
+#include "check/pipeline.h"
 #include "evaluation/report.h"
 #include "evaluation/report_file.h"
 #include "platform/files.h"
+#include "platform/ui_language.h"
 #include "product_process.h"
 #include "render/fonts.h"
 #include "render/logo.h"
 #include "scan/inventory_document.h"
-#include "check/pipeline.h"
 #include "screen_picture.h"
-#include "platform/ui_language.h"
 #include "text/catalogue.h"
 #include "text/format.h"
 

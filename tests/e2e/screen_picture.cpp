@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "check/scan_state.h"
 #include "render/buttons.h"
 #include "render/panels.h"
-#include "check/scan_state.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window_messages.h"
 #include "check/pipeline.h"
+#include "platform/window_messages.h"
 
 struct postedMessage {
     uint32_t message;
@@ -45,9 +45,15 @@ class postRecorder {
     }
 };
 
-inline double fastCpu() { return 12.5; }
-inline double fastMemory() { return 9.75; }
-inline auto fastDisk() -> decltype(diskBenchmark()) { return {850.0, 2100.0}; }
+inline double fastCpu() {
+    return 12.5;
+}
+inline double fastMemory() {
+    return 9.75;
+}
+inline auto fastDisk() -> decltype(diskBenchmark()) {
+    return {850.0, 2100.0};
+}
 
 inline scanSteps fastSteps() {
     scanSteps steps;
@@ -57,7 +63,9 @@ inline scanSteps fastSteps() {
     return steps;
 }
 
-inline std::string diskTestFile() { return diskTestPath(); }
+inline std::string diskTestFile() {
+    return diskTestPath();
+}
 
 inline const char* const windows11Document =
     R"j({"OS":{"Caption":"Microsoft Windows 11 Pro","Version":"10.0.22631","OSArchitecture":"64-bit",)j"

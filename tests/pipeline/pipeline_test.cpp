@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "../query/query_fixture.h"
+#include "check/pipeline.h"
+#include "check/scan_state.h"
 #include "pipeline_support.h"
 #include "platform/environment.h"
-#include "check/pipeline.h"
 #include "scan/windows_path.h"
 #include "text/catalogue.h"
-#include "check/scan_state.h"
 
 namespace {
 
@@ -83,7 +83,9 @@ TEST_F(pipelineTest, LibraryFilesAreLookedUpUnderSystemRoot) {
         if (!parent.empty()) std::filesystem::create_directories(parent);
         writeBytes(fsPath(path), "MZ");
     };
-    const auto makeFolder = [](const std::string& path) { std::filesystem::create_directories(fsPath(path)); };
+    const auto makeFolder = [](const std::string& path) {
+        std::filesystem::create_directories(fsPath(path));
+    };
 
     struct row {
         const char* name;
@@ -91,12 +93,12 @@ TEST_F(pipelineTest, LibraryFilesAreLookedUpUnderSystemRoot) {
         bool d3d12AsFolder;
         bool expectDirectX12;
     };
-    for (const row& c : {row{"d3d12 file, SystemRoot set", true, false, true},
-                         row{"d3d12 is a folder", true, true, false},
-                         row{"SystemRoot unset: relative to the current folder", false, false, true}}) {
+    for (const row& c :
+         {row{"d3d12 file, SystemRoot set", true, false, true}, row{"d3d12 is a folder", true, true, false},
+          row{"SystemRoot unset: relative to the current folder", false, false, true}}) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path root = scratchFolder(std::string("root-") + std::to_string(c.rootSet) +
-                                                         std::to_string(c.d3d12AsFolder));
+        const std::filesystem::path root =
+            scratchFolder(std::string("root-") + std::to_string(c.rootSet) + std::to_string(c.d3d12AsFolder));
         std::filesystem::current_path(root);
         const std::string rootText = c.rootSet ? utf8Path(root) : std::string();
         setEnvironment("SystemRoot", c.rootSet ? std::optional<std::string>(rootText) : std::nullopt);

@@ -23,7 +23,8 @@ TEST(rwLock, ManyThreadsOnAFreshLockSeeNoTornState) {
         constexpr int updates = 200;
         for (int w = 0; w < writers; ++w)
             threads.emplace_back([&] {
-                while (!go.load()) std::this_thread::yield();
+                while (!go.load())
+                    std::this_thread::yield();
                 for (int i = 0; i < updates; ++i) {
                     writeLock guard(lock);
                     ++first;
@@ -32,14 +33,16 @@ TEST(rwLock, ManyThreadsOnAFreshLockSeeNoTornState) {
             });
         for (int r = 0; r < readers; ++r)
             threads.emplace_back([&] {
-                while (!go.load()) std::this_thread::yield();
+                while (!go.load())
+                    std::this_thread::yield();
                 for (int i = 0; i < updates; ++i) {
                     readLock guard(lock);
                     if (first != second) ++torn;
                 }
             });
         go.store(true);
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
         EXPECT_EQ(torn.load(), 0);
         EXPECT_EQ(first, writers * updates);
         EXPECT_EQ(second, writers * updates);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "../query/query_fixture.h"
+#include "check/scan_state.h"
+#include "check/scan_worker.h"
 #include "pipeline_support.h"
 #include "platform/environment.h"
 #include "text/catalogue.h"
-#include "check/scan_state.h"
-#include "check/scan_worker.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
-#include "scan/gpu_selection.h"
 #include "query_fixture.h"
+#include "scan/gpu_selection.h"
 
 namespace {
 
@@ -51,33 +51,72 @@ TEST(chooseGPU, PicksTheHighestScoreAndItsOwnData) {
         {"empty list", {}, "Not detected", "Unknown", "", 0},
         {"basic adapter alone is still chosen",
          {adapter("Microsoft Basic Display Adapter", 0, "10.0.22621.1")},
-         "Microsoft Basic Display Adapter", "Unknown", "10.0.22621.1", 0},
+         "Microsoft Basic Display Adapter",
+         "Unknown",
+         "10.0.22621.1",
+         0},
         {"score 0 beats a basic adapter listed first",
          {adapter("Microsoft Basic Display Adapter", GiB, "1"), adapter("VMware SVGA 3D", 0, "9.17")},
-         "VMware SVGA 3D", "Unknown", "9.17", 0},
+         "VMware SVGA 3D",
+         "Unknown",
+         "9.17",
+         0},
         {"NVIDIA beats Intel listed first",
          {adapter("Intel(R) UHD Graphics 630", GiB, "31.0.101.2111"),
           adapter("NVIDIA GeForce RTX 3060", 4293918720.0, "31.0.15.3623")},
-         "NVIDIA GeForce RTX 3060", "NVIDIA", "31.0.15.3623", 3.9990234375},
+         "NVIDIA GeForce RTX 3060",
+         "NVIDIA",
+         "31.0.15.3623",
+         3.9990234375},
         {"of two NVIDIA adapters the first stays",
          {adapter("NVIDIA GeForce RTX 4080", 2 * GiB, "a"), adapter("NVIDIA GeForce RTX 4090", 4 * GiB, "b")},
-         "NVIDIA GeForce RTX 4080", "NVIDIA", "a", 2},
+         "NVIDIA GeForce RTX 4080",
+         "NVIDIA",
+         "a",
+         2},
         {"Intel Arc beats Intel UHD; both Intel",
          {adapter("Intel UHD Graphics 770", GiB, "u"), adapter("Intel Arc A770 Graphics", 2 * GiB, "arc")},
-         "Intel Arc A770 Graphics", "Intel", "arc", 2},
+         "Intel Arc A770 Graphics",
+         "Intel",
+         "arc",
+         2},
         {"remote display scores low but keeps its vendor",
-         {adapter("NVIDIA Remote Display Adapter", 0, "r")}, "NVIDIA Remote Display Adapter", "NVIDIA", "r", 0},
+         {adapter("NVIDIA Remote Display Adapter", 0, "r")},
+         "NVIDIA Remote Display Adapter",
+         "NVIDIA",
+         "r",
+         0},
         {"memory is always the chosen entry's own",
-         {adapter("Intel(R) Iris(R) Xe Graphics", GiB, "i"), adapter("NVIDIA GeForce RTX 4060 Laptop GPU", 0, "n")},
-         "NVIDIA GeForce RTX 4060 Laptop GPU", "NVIDIA", "n", 0},
+         {adapter("Intel(R) Iris(R) Xe Graphics", GiB, "i"),
+          adapter("NVIDIA GeForce RTX 4060 Laptop GPU", 0, "n")},
+         "NVIDIA GeForce RTX 4060 Laptop GPU",
+         "NVIDIA",
+         "n",
+         0},
         {"negative memory is not reported",
-         {adapter("AMD Radeon(TM) Graphics", -1048576.0, "d")}, "AMD Radeon(TM) Graphics", "AMD", "d", 0},
+         {adapter("AMD Radeon(TM) Graphics", -1048576.0, "d")},
+         "AMD Radeon(TM) Graphics",
+         "AMD",
+         "d",
+         0},
         {"blank name: not detected, but driver and memory stay",
-         {adapter("   ", GiB, "1.2.3")}, "Not detected", "Unknown", "1.2.3", 1},
+         {adapter("   ", GiB, "1.2.3")},
+         "Not detected",
+         "Unknown",
+         "1.2.3",
+         1},
         {"white space in the name is normalised",
          {adapter("  AMD   Radeon\tRX 7900 XTX ", 24 * GiB, "31.0.24027.1012")},
-         "AMD Radeon RX 7900 XTX", "AMD", "31.0.24027.1012", 24},
-        {"a radeon name without AMD is AMD", {adapter("ATI Radeon HD 5450")}, "ATI Radeon HD 5450", "AMD", "", 0},
+         "AMD Radeon RX 7900 XTX",
+         "AMD",
+         "31.0.24027.1012",
+         24},
+        {"a radeon name without AMD is AMD",
+         {adapter("ATI Radeon HD 5450")},
+         "ATI Radeon HD 5450",
+         "AMD",
+         "",
+         0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -135,9 +174,7 @@ class nvidiaTest : public queryTest {
         return result;
     }
 
-    static bool isSecondCandidate(const std::string& path) {
-        return path.ends_with("NVSMI\\nvidia-smi.exe");
-    }
+    static bool isSecondCandidate(const std::string& path) { return path.ends_with("NVSMI\\nvidia-smi.exe"); }
 
     std::string programFiles;
     std::filesystem::path runLog = scratch / "runs.txt";

@@ -22,7 +22,9 @@ TEST_F(queryTest, EnvironmentTellsUnsetFromEmpty) {
     setEnvironment(name, "");
     EXPECT_EQ(readEnvironment(name), std::optional<std::string>(""));
 
-    const std::string longValue = "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac " + std::string(5000, 'x');
+    const std::string longValue = "Gr\xc3\xb6\xc3\x9f"
+                                  "e \xe2\x82\xac " +
+                                  std::string(5000, 'x');
     setEnvironment(name, longValue);
     EXPECT_EQ(readEnvironment(name), longValue);
     EXPECT_EQ(environmentValue(name), longValue);
@@ -40,7 +42,8 @@ TEST_F(queryTest, PathKindsAndJoining) {
 
     EXPECT_EQ(joinPath("", "name.txt"), "name.txt");
     EXPECT_EQ(joinPath("home", "Desktop"), std::string("home") + separator + "Desktop");
-    EXPECT_EQ(joinPath(std::string("home") + separator, "Desktop"), std::string("home") + separator + "Desktop");
+    EXPECT_EQ(joinPath(std::string("home") + separator, "Desktop"),
+              std::string("home") + separator + "Desktop");
 
     const std::string temporary = temporaryDirectory();
     ASSERT_FALSE(temporary.empty());
@@ -76,7 +79,9 @@ TEST_F(queryTest, WriteWholeFileTruncatesAndNamesTheFailure) {
 TEST_F(queryTest, ReplaceWholeFileNeverLeavesAHalfFileOrItsTemporary) {
     const std::string path = utf8Path(scratch / "Tonvelo-Pro-Hardwaretest-20240101-120000.txt");
     namespace fs = std::filesystem;
-    const auto entries = [&] { return std::distance(fs::directory_iterator(scratch), fs::directory_iterator()); };
+    const auto entries = [&] {
+        return std::distance(fs::directory_iterator(scratch), fs::directory_iterator());
+    };
     ASSERT_EQ(replaceWholeFile(path, "a much longer first version\r\n", 0644), "");
     ASSERT_EQ(replaceWholeFile(path, "second\r\n", 0644), "");
     EXPECT_EQ(readBytes(fsPath(path)), "second\r\n");

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
+#include "query_fixture.h"
 #include "scan/powershell_query.h"
 #include "scan/powershell_script.h"
-#include "query_fixture.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ const std::string sampleDocument =
 
 std::string repeat(const std::string& piece, size_t times) {
     std::string text;
-    for (size_t i = 0; i < times; ++i) text += piece;
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
     return text;
 }
 
@@ -56,9 +57,9 @@ TEST(encodePowerShell, GivesBase64OfUtf16LittleEndian) {
         {"ab", "YQBiAA=="},
         {"a", "YQA="},
         {"abc", "YQBiAGMA"},
-        {"\xe2\x82\xac", "rCA="},              // U+20AC: one code unit
-        {"\xf0\x9f\x98\x80", "PdgA3g=="},      // U+1F600: a surrogate pair
-        {"\xff", "/f8="},                      // an invalid byte becomes U+FFFD
+        {"\xe2\x82\xac", "rCA="},         // U+20AC: one code unit
+        {"\xf0\x9f\x98\x80", "PdgA3g=="}, // U+1F600: a surrogate pair
+        {"\xff", "/f8="},                 // an invalid byte becomes U+FFFD
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -89,7 +90,8 @@ TEST_F(powerShellTest, RunsPowerShellWithTheEncodedScriptAndDecodesTheDocument) 
     EXPECT_EQ(outcome.document.NPUs.size(), 1u);
 
     EXPECT_EQ(readBytes(argsFile), "-NoLogo\n-NoProfile\n-NonInteractive\n-ExecutionPolicy\nBypass\n"
-                                   "-EncodedCommand\n" + encodePowerShell(inventoryScript) + "\n");
+                                   "-EncodedCommand\n" +
+                                       encodePowerShell(inventoryScript) + "\n");
 }
 
 TEST_F(powerShellTest, SucceedsWhateverStandardErrorSaysWhenTheExitStatusIsZero) {
@@ -107,7 +109,8 @@ TEST_F(powerShellTest, SucceedsWhateverStandardErrorSaysWhenTheExitStatusIsZero)
 TEST_F(powerShellTest, FailuresGiveTheirErrorTexts) {
     const std::string prefix = powershellError + ": ";
     const std::string noCaption = without(sampleDocument, "Microsoft Windows 11 Pro");
-    const std::string noCpuName = without(sampleDocument, R"("Name":"AMD Ryzen 7 7840HS w/ Radeon 780M Graphics",)");
+    const std::string noCpuName =
+        without(sampleDocument, R"("Name":"AMD Ryzen 7 7840HS w/ Radeon 780M Graphics",)");
 
     struct row {
         const char* label;
@@ -134,7 +137,8 @@ TEST_F(powerShellTest, FailuresGiveTheirErrorTexts) {
         {"wrong JSON type", R"({"OS":{"Caption":"W","Version":10}})", "", 0, parseError},
         {"empty caption", noCaption, "", 0, incompleteError},
         {"processor without name", noCpuName, "", 0, incompleteError},
-        {"no processor", R"({"OS":{"Caption":"Microsoft Windows 10 Pro"},"CPU":null})", "", 0, incompleteError},
+        {"no processor", R"({"OS":{"Caption":"Microsoft Windows 10 Pro"},"CPU":null})", "", 0,
+         incompleteError},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);

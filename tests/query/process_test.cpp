@@ -57,7 +57,8 @@ TEST_F(processTest, ArgumentsAndProgramPathWithSpacesArriveUnchanged) {
         "back\\\\\"slash quote",
         "tab\there",
         "\\\\server\\share",
-        "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80",
+        "Gr\xc3\xb6\xc3\x9f"
+        "e \xe2\x82\xac \xf0\x9f\x98\x80",
         "-EncodedCommand",
     };
     const std::filesystem::path argsFile = scratch / "args.txt";

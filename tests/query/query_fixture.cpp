@@ -10,10 +10,17 @@
 
 namespace {
 
-const char* const guardedVariables[] = {
-    "PATH", "PATHEXT", "ProgramFiles", "FAKE_TOOL_ARGS_FILE", "FAKE_TOOL_RUN_LOG",
-    "FAKE_TOOL_STDIN_REPORT", "FAKE_TOOL_STDOUT_FILE", "FAKE_TOOL_STDERR_FILE", "FAKE_TOOL_FLOOD",
-    "FAKE_TOOL_EXIT", "TONVELO_QUERY_TEST_VARIABLE"};
+const char* const guardedVariables[] = {"PATH",
+                                        "PATHEXT",
+                                        "ProgramFiles",
+                                        "FAKE_TOOL_ARGS_FILE",
+                                        "FAKE_TOOL_RUN_LOG",
+                                        "FAKE_TOOL_STDIN_REPORT",
+                                        "FAKE_TOOL_STDOUT_FILE",
+                                        "FAKE_TOOL_STDERR_FILE",
+                                        "FAKE_TOOL_FLOOD",
+                                        "FAKE_TOOL_EXIT",
+                                        "TONVELO_QUERY_TEST_VARIABLE"};
 
 } // namespace
 
@@ -43,7 +50,9 @@ std::string standinDirectory() {
     return directory;
 }
 
-std::string standinPath(const std::string& fileName) { return joinPath(standinDirectory(), fileName); }
+std::string standinPath(const std::string& fileName) {
+    return joinPath(standinDirectory(), fileName);
+}
 
 std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,11 +65,13 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 environmentGuard::environmentGuard() {
-    for (const char* name : guardedVariables) saved_.emplace_back(name, readEnvironment(name));
+    for (const char* name : guardedVariables)
+        saved_.emplace_back(name, readEnvironment(name));
 }
 
 environmentGuard::~environmentGuard() {
-    for (const auto& [name, value] : saved_) setEnvironment(name, value);
+    for (const auto& [name, value] : saved_)
+        setEnvironment(name, value);
 }
 
 queryTest::queryTest() {

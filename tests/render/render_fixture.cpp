@@ -2,12 +2,12 @@
 
 #include <intrin.h>
 
+#include "check/scan_state.h"
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
 #include "render/buttons.h"
 #include "render/fonts.h"
 #include "text/catalogue.h"
-#include "check/scan_state.h"
 
 namespace {
 

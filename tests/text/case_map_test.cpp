@@ -98,7 +98,12 @@ TEST(CaseMap, Texts) {
         {"Москва", "москва", "МОСКВА"},
         {"\xF0\x90\x90\x80x", "\xF0\x90\x90\xA8x", "\xF0\x90\x90\x80X"}, // Deseret above the BMP
         // Invalid bytes become U+FFFD.
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "A\xEF\xBF\xBD" "B"},
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b",
+         "A\xEF\xBF\xBD"
+         "B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

@@ -16,7 +16,9 @@ namespace {
 const std::string ellipsis = "\xE2\x80\xA6"; // …
 const std::string enDash = "\xE2\x80\x93";   // –
 
-std::vector<catalogueEntry> entries() { return {catalogueBegin(), catalogueEnd()}; }
+std::vector<catalogueEntry> entries() {
+    return {catalogueBegin(), catalogueEnd()};
+}
 
 // Sets the language for one test and restores it afterwards.
 class LanguageFlag : public testing::Test {
@@ -35,7 +37,8 @@ std::vector<std::string> placeholders(std::string_view text) {
             continue;
         }
         size_t j = i + 1;
-        while (j < text.size() && std::string_view("-.0123456789").find(text[j]) != std::string_view::npos) ++j;
+        while (j < text.size() && std::string_view("-.0123456789").find(text[j]) != std::string_view::npos)
+            ++j;
         found.emplace_back(text.substr(i, j + 1 - i));
         i = j;
     }
@@ -44,7 +47,8 @@ std::vector<std::string> placeholders(std::string_view text) {
 
 size_t occurrences(std::string_view text, std::string_view piece) {
     size_t count = 0;
-    for (size_t pos = text.find(piece); pos != std::string_view::npos; pos = text.find(piece, pos + 1)) ++count;
+    for (size_t pos = text.find(piece); pos != std::string_view::npos; pos = text.find(piece, pos + 1))
+        ++count;
     return count;
 }
 
@@ -160,8 +164,13 @@ TEST_F(LanguageFlag, TrChoosesTheLanguage) {
         const char* german;
     } texts[] = {
         {"header_title", "AUTOMATIC HARDWARE TEST", "AUTOMATISCHER HARDWARE-TEST"},
-        {"header_subtitle", "Local suitability check for vocal extraction, MIDI and voice cloning · no administrator rights required", "Lokale Prüfung für Vocal Extraction, MIDI und Voice Clone · keine Administratorrechte erforderlich"},
-        {"start_error", "The hardware test window could not be started.", "Das Fenster des Hardwaretests konnte nicht gestartet werden."},
+        {"header_subtitle",
+         "Local suitability check for vocal extraction, MIDI and voice cloning · no administrator rights "
+         "required",
+         "Lokale Prüfung für Vocal Extraction, MIDI und Voice Clone · keine Administratorrechte "
+         "erforderlich"},
+        {"start_error", "The hardware test window could not be started.",
+         "Das Fenster des Hardwaretests konnte nicht gestartet werden."},
         {"error_title", "Tonvelo Pro – Error", "Tonvelo Pro – Fehler"},
         {"os", "Operating system", "Betriebssystem"},
         {"storage", "Storage", "Datenträger"},
@@ -169,7 +178,8 @@ TEST_F(LanguageFlag, TrChoosesTheLanguage) {
         {"checking", "Checking", "Wird geprüft"},
         {"not_detected", "Not detected", "Nicht erkannt"},
         {"unknown", "Unknown", "Unbekannt"},
-        {"ready", "Ready. Start the automatic hardware check.", "Bereit. Starte die automatische Hardwareprüfung."},
+        {"ready", "Ready. Start the automatic hardware check.",
+         "Bereit. Starte die automatische Hardwareprüfung."},
         {"finished", "Hardware check completed.", "Prüfung abgeschlossen."},
         {"failed", "Hardware check failed", "Prüfung fehlgeschlagen"},
         {"result", "OVERALL RESULT", "GESAMTERGEBNIS"},
@@ -178,18 +188,24 @@ TEST_F(LanguageFlag, TrChoosesTheLanguage) {
         {"save_button", "Save report", "Bericht speichern"},
         {"close_button", "Close", "Schließen"},
         {"stage_start", "Preparing the hardware check …", "Hardwareprüfung wird vorbereitet …"},
-        {"stage_system", "Detecting Windows, processor, and memory …", "Windows, Prozessor und Arbeitsspeicher werden erkannt …"},
-        {"stage_gpu", "Checking graphics card, driver, and AI acceleration …", "Grafikkarte, Treiber und KI-Beschleunigung werden geprüft …"},
-        {"stage_cpu_bench", "Running a short processor performance test …", "Kurzer Prozessor-Leistungstest läuft …"},
+        {"stage_system", "Detecting Windows, processor, and memory …",
+         "Windows, Prozessor und Arbeitsspeicher werden erkannt …"},
+        {"stage_gpu", "Checking graphics card, driver, and AI acceleration …",
+         "Grafikkarte, Treiber und KI-Beschleunigung werden geprüft …"},
+        {"stage_cpu_bench", "Running a short processor performance test …",
+         "Kurzer Prozessor-Leistungstest läuft …"},
         {"stage_memory_bench", "Measuring memory throughput …", "Arbeitsspeicher-Durchsatz wird gemessen …"},
         {"stage_disk_bench", "Running a temporary disk test …", "Temporärer Datenträgertest läuft …"},
-        {"stage_evaluate", "Evaluating the results for Tonvelo Pro …", "Ergebnisse werden für Tonvelo Pro bewertet …"},
-        {"unexpected_error", "Unexpected error during the hardware check", "Unerwarteter Fehler während der Hardwareprüfung"},
+        {"stage_evaluate", "Evaluating the results for Tonvelo Pro …",
+         "Ergebnisse werden für Tonvelo Pro bewertet …"},
+        {"unexpected_error", "Unexpected error during the hardware check",
+         "Unerwarteter Fehler während der Hardwareprüfung"},
         {"rating_good", "suitable", "geeignet"},
         {"rating_limited", "limited", "eingeschränkt"},
         {"rating_not", "not recommended", "nicht empfohlen"},
         {"maximum_quality", "Maximum quality mode", "Maximale Qualitätsstufe"},
-        {"capability_summary", "Vocal extraction: %s · MIDI: %s · voice cloning: %s · maximum quality: %s.", "Vocal Extraction: %s · MIDI: %s · Voice Clone: %s · maximale Qualität: %s."},
+        {"capability_summary", "Vocal extraction: %s · MIDI: %s · voice cloning: %s · maximum quality: %s.",
+         "Vocal Extraction: %s · MIDI: %s · Voice Clone: %s · maximale Qualität: %s."},
         {"level_bad_badge", "NOT SUITABLE", "NICHT GEEIGNET"},
         {"level_excellent_badge", "VERY GOOD BASIS", "SEHR GUTE BASIS"},
         {"level_good_badge", "GOOD BASIS", "GUTE BASIS"},
@@ -247,7 +263,8 @@ TEST_F(LanguageFlag, TrReturnsPiecesThatCallersRelyOn) {
         EXPECT_TRUE(scanning.ends_with(" " + ellipsis));
         EXPECT_EQ(decodeUtf8(scanning).back(), char32_t(0x2026));
 
-        EXPECT_EQ(tr("cpu_card_detail"), german ? "%d Kerne · %d Threads · %.2f GOPS" : "%d cores · %d threads · %.2f GOPS");
+        EXPECT_EQ(tr("cpu_card_detail"),
+                  german ? "%d Kerne · %d Threads · %.2f GOPS" : "%d cores · %d threads · %.2f GOPS");
     }
 }
 
@@ -256,18 +273,17 @@ TEST(Language, GermanForEveryGermanVariant) {
         uint16_t id;
         bool german;
     } cases[] = {
-        {0x0407, true},  // Germany
-        {0x0807, true},  // Switzerland
-        {0x0C07, true},  // Austria
-        {0x1007, true},  // Luxembourg
-        {0x1407, true},  // Liechtenstein
-        {0x0007, true},  // neutral German
-        {0x0409, false}, // English, United States
-        {0x0809, false}, // English, United Kingdom
-        {0x040C, false}, // French, France
-        {0x0413, false}, // Dutch
-        {0x0000, false},
-        {0x0107, false}, // primary language 0x107, not 7
+        {0x0407, true},                   // Germany
+        {0x0807, true},                   // Switzerland
+        {0x0C07, true},                   // Austria
+        {0x1007, true},                   // Luxembourg
+        {0x1407, true},                   // Liechtenstein
+        {0x0007, true},                   // neutral German
+        {0x0409, false},                  // English, United States
+        {0x0809, false},                  // English, United Kingdom
+        {0x040C, false},                  // French, France
+        {0x0413, false},                  // Dutch
+        {0x0000, false}, {0x0107, false}, // primary language 0x107, not 7
         {0xFFFF, false},
     };
     for (const auto& c : cases) {
@@ -292,7 +308,7 @@ TEST(Language, LocaleVariablesGiveALanguageId) {
         {nullptr, nullptr, "de_DE", 0x0407},
         {"en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", 0x0409}, // LC_ALL wins
         {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", 0x0409},       // then LC_MESSAGES
-        {"", "", "de_DE.UTF-8", 0x0407},                        // empty counts as unset
+        {"", "", "de_DE.UTF-8", 0x0407},                       // empty counts as unset
         {"", nullptr, "", 0x0409},
         {"C", nullptr, "de_DE.UTF-8", 0x0409},
         {"C.UTF-8", nullptr, nullptr, 0x0409},
@@ -302,8 +318,9 @@ TEST(Language, LocaleVariablesGiveALanguageId) {
         {"en_DE.UTF-8", nullptr, nullptr, 0x0409},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-")
-                                        << " " << (c.lang ? c.lang : "-"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+                     << (c.lang ? c.lang : "-"));
         EXPECT_EQ(languageIdFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected);
     }
 }

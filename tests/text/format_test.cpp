@@ -16,10 +16,10 @@ TEST(FixedPoint, RoundsTheExactBinaryValue) {
         int decimals;
         const char* expected;
     } cases[] = {
-        {0.25, 1, "0.2"},   // exact tie: to even
-        {0.75, 1, "0.8"},   // exact tie: to even
-        {0.35, 1, "0.3"},   // stored just below .35
-        {0.45, 1, "0.5"},   // stored just above .45
+        {0.25, 1, "0.2"}, // exact tie: to even
+        {0.75, 1, "0.8"}, // exact tie: to even
+        {0.35, 1, "0.3"}, // stored just below .35
+        {0.45, 1, "0.5"}, // stored just above .45
         {2.5, 0, "2"},
         {3.5, 0, "4"},
         {0.5, 0, "0"},
@@ -77,8 +77,8 @@ TEST(Format, Verbs) {
         {format("%.1f", {0.25}), "0.2"},
         {format("%.1f", {0.35}), "0.3"},
         {format("%.2f", {3.14159}), "3.14"},
-        {format("%.2f", {-0.005}), "-0.01"},  // stored just beyond -0.005
-        {format("%.1f", {8}), "8.0"},         // an integer argument to a float verb
+        {format("%.2f", {-0.005}), "-0.01"}, // stored just beyond -0.005
+        {format("%.1f", {8}), "8.0"},        // an integer argument to a float verb
         {format("%.0f", {1e20}), "100000000000000000000"},
         {format("%t", {true}), "true"},
         {format("%t", {false}), "false"},
@@ -111,7 +111,7 @@ TEST(Format, WidthCountsCodePoints) {
         {format("%-28s|", {"Datenträger"}), "Datenträger" + std::string(17, ' ') + "|"},
         {format("%-28s|", {"Arbeitsspeicher-Durchsatz"}), "Arbeitsspeicher-Durchsatz   |"},
         {format("%-28s|", {"Prüfung läuft …"}), "Prüfung läuft …" + std::string(13, ' ') + "|"},
-        {format("%-4s|", {"äöüßÄ"}), "äöüßÄ|"},            // longer than the width: not cut
+        {format("%-4s|", {"äöüßÄ"}), "äöüßÄ|"}, // longer than the width: not cut
         {format("%-28s|", {""}), std::string(28, ' ') + "|"},
         {format("%5d|", {42}), "   42|"},
         {format("%-5d|", {42}), "42   |"},

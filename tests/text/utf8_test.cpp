@@ -17,12 +17,12 @@ TEST(Utf8Decode, ValidAndInvalidSequences) {
         {"", {}},
         {"A", {U'A'}},
         {std::string("a\0b", 3), {U'a', 0, U'b'}},
-        {"\xC3\xA4", {0xE4}},                   // ä
-        {"\xE2\x82\xAC", {0x20AC}},             // €
-        {"\xE2\x80\xA6", {0x2026}},             // …
-        {"\xF0\x9F\x98\x80", {0x1F600}},        // first plane above the BMP
-        {"\xF4\x8F\xBF\xBF", {0x10FFFF}},       // highest code point
-        {"\xEF\xBF\xBD", {0xFFFD}},             // a real U+FFFD stays one
+        {"\xC3\xA4", {0xE4}},             // ä
+        {"\xE2\x82\xAC", {0x20AC}},       // €
+        {"\xE2\x80\xA6", {0x2026}},       // …
+        {"\xF0\x9F\x98\x80", {0x1F600}},  // first plane above the BMP
+        {"\xF4\x8F\xBF\xBF", {0x10FFFF}}, // highest code point
+        {"\xEF\xBF\xBD", {0xFFFD}},       // a real U+FFFD stays one
         // Stray continuation bytes and bytes that never start a sequence.
         {"\x80", {bad}},
         {"a\xBFz", {U'a', bad, U'z'}},
@@ -43,8 +43,12 @@ TEST(Utf8Decode, ValidAndInvalidSequences) {
         // Truncated sequences: at the end, and cut short by an ASCII byte.
         {"\xE2\x82", {bad, bad}},
         {"a\xF0\x9F\x98", {U'a', bad, bad, bad}},
-        {"\xE2\x82" "A", {bad, bad, U'A'}},
-        {"\xC3" "\xC3\xA4", {bad, 0xE4}},
+        {"\xE2\x82"
+         "A",
+         {bad, bad, U'A'}},
+        {"\xC3"
+         "\xC3\xA4",
+         {bad, 0xE4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.input));
@@ -68,7 +72,10 @@ TEST(Utf8Encode, RoundTripAndReplacement) {
     EXPECT_EQ(encodeUtf8(decodeUtf8(valid)), valid);
     EXPECT_EQ(sanitizeUtf8(valid), valid);
 
-    EXPECT_EQ(sanitizeUtf8("a\xFF" "b\xE2\x82"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(sanitizeUtf8("a\xFF"
+                           "b\xE2\x82"),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
 
     // Code points that have no UTF-8 form come out as U+FFFD.
     for (char32_t cp : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0xFFFFFFFF)}) {
@@ -81,8 +88,12 @@ TEST(Utf8Encode, RoundTripAndReplacement) {
         char32_t cp;
         std::string bytes;
     } boundaries[] = {
-        {0x7F, "\x7F"},           {0x80, "\xC2\x80"},         {0x7FF, "\xDF\xBF"},
-        {0x800, "\xE0\xA0\x80"},  {0xFFFF, "\xEF\xBF\xBF"},   {0x10000, "\xF0\x90\x80\x80"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
         {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& b : boundaries) {
@@ -109,8 +120,14 @@ TEST(Utf8Count, CountsAndCutsCodePoints) {
         {"a…b", 2, "a…"},
         {"", 5, ""},
         // An invalid byte counts as one character and is rewritten.
-        {"a\xFF" "bc", 2, "a\xEF\xBF\xBD"},
-        {"a\xFF" "bc", 3, "a\xEF\xBF\xBD" "b"},
+        {"a\xFF"
+         "bc",
+         2, "a\xEF\xBF\xBD"},
+        {"a\xFF"
+         "bc",
+         3,
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const auto& c : cuts) {
         SCOPED_TRACE(testing::PrintToString(c.text) + " n=" + std::to_string(c.n));
@@ -121,22 +138,25 @@ TEST(Utf8Count, CountsAndCutsCodePoints) {
 TEST(Utf16, RoundTripWithCharacterAboveBmp) {
     const std::string text = "a\xF0\x9F\x98\x80ä€";
     const std::u16string wide = toUtf16(text);
-    EXPECT_EQ(wide, (std::u16string{u'a', char16_t(0xD83D), char16_t(0xDE00), char16_t(0xE4), char16_t(0x20AC)}));
+    EXPECT_EQ(wide,
+              (std::u16string{u'a', char16_t(0xD83D), char16_t(0xDE00), char16_t(0xE4), char16_t(0x20AC)}));
     EXPECT_EQ(fromUtf16(wide), text);
     EXPECT_EQ(toUtf16(""), u"");
     EXPECT_EQ(fromUtf16(u""), "");
 }
 
 TEST(Utf16, InvalidInputBecomesReplacement) {
-    EXPECT_EQ(toUtf16("a\xFF" "b"), (std::u16string{u'a', char16_t(0xFFFD), u'b'}));
+    EXPECT_EQ(toUtf16("a\xFF"
+                      "b"),
+              (std::u16string{u'a', char16_t(0xFFFD), u'b'}));
     const std::string r = "\xEF\xBF\xBD";
     const struct {
         std::u16string input;
         std::string expected;
     } cases[] = {
-        {{char16_t(0xD800)}, r},                              // high surrogate at the end
-        {{char16_t(0xDC00), u'x'}, r + "x"},                  // low surrogate alone
-        {{char16_t(0xDC00), char16_t(0xD800)}, r + r},        // pair in the wrong order
+        {{char16_t(0xD800)}, r},                       // high surrogate at the end
+        {{char16_t(0xDC00), u'x'}, r + "x"},           // low surrogate alone
+        {{char16_t(0xDC00), char16_t(0xD800)}, r + r}, // pair in the wrong order
         {{char16_t(0xD800), u'x', char16_t(0xDC00)}, r + "x" + r},
         {{char16_t(0xDBFF), char16_t(0xDFFF)}, "\xF4\x8F\xBF\xBF"},
     };
@@ -147,8 +167,8 @@ TEST(Utf16, InvalidInputBecomesReplacement) {
 }
 
 TEST(UnicodeSpace, WhiteSpaceProperty) {
-    for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A,
-                       0x2028, 0x2029, 0x202F, 0x205F, 0x3000})
+    for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028,
+                       0x2029, 0x202F, 0x205F, 0x3000})
         EXPECT_TRUE(isUnicodeSpace(c)) << std::hex << uint32_t(c);
     // Format and joining characters look empty but are not white space.
     for (char32_t c : {0x00, 0x08, 0x0E, 0x1F, 0x21, 0x41, 0x84, 0x86, 0x180E, 0x200B, 0x200D, 0x2060, 0x2026,
@@ -166,9 +186,12 @@ TEST(UnicodeSpace, TrimSpace) {
         {"abc", "abc"},
         {"  a b  ", "a b"},
         {"\t\r\n NVIDIA GeForce \r\n", "NVIDIA GeForce"},
-        {"\xC2\xA0Grafik\xE3\x80\x80", "Grafik"},              // no-break space, ideographic space
-        {"\xE2\x80\x8B" "x", "\xE2\x80\x8B" "x"},              // zero-width space stays
-        {"  \xFF  ", "\xFF"},                                    // invalid byte is kept as it is
+        {"\xC2\xA0Grafik\xE3\x80\x80", "Grafik"}, // no-break space, ideographic space
+        {"\xE2\x80\x8B"
+         "x",
+         "\xE2\x80\x8B"
+         "x"},                // zero-width space stays
+        {"  \xFF  ", "\xFF"}, // invalid byte is kept as it is
         {" Prüfung läuft … ", "Prüfung läuft …"},
     };
     for (const auto& c : cases) {

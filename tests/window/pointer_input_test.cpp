@@ -2,10 +2,10 @@
 
 #include "test_window.h"
 
+#include "check/scan_state.h"
 #include "render/buttons.h"
 #include "text/catalogue.h"
 #include "window/pointer_input.h"
-#include "check/scan_state.h"
 #include "window/window_proc.h"
 
 namespace {

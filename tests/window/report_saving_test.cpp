@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "check/scan_state.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "window/report_saving.h"
-#include "check/scan_state.h"
 
 namespace fs = std::filesystem;
 

@@ -4,11 +4,11 @@
 
 #include <thread>
 
+#include "check/scan_state.h"
 #include "render/buttons.h"
 #include "render/fonts.h"
 #include "window/main_window.h"
 #include "window/pointer_input.h"
-#include "check/scan_state.h"
 
 HWND windowTest::window = nullptr;
 

@@ -2,12 +2,12 @@
 
 #include "test_window.h"
 
+#include "check/scan_state.h"
 #include "render/buttons.h"
 #include "render/fonts.h"
 #include "render/logo.h"
 #include "text/catalogue.h"
 #include "window/main_window.h"
-#include "check/scan_state.h"
 #include "window/window_proc.h"
 
 TEST(pointFromLParam, readsBothHalvesAsSigned16BitValues) {

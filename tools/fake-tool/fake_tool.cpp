@@ -24,7 +24,8 @@ namespace {
 
 std::string narrow(const std::wstring& text) {
     if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(size_t(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
     return out;
@@ -43,7 +44,9 @@ std::string env(const char* name) {
     return value ? narrow(value) : std::string();
 }
 
-FILE* openFile(const std::string& path, const char* mode) { return _wfopen(widen(path).c_str(), widen(mode).c_str()); }
+FILE* openFile(const std::string& path, const char* mode) {
+    return _wfopen(widen(path).c_str(), widen(mode).c_str());
+}
 
 // WriteFile on the raw handle: binary, unbuffered, no CR LF translation.
 void writeStream(int stream, const char* data, size_t size) {
@@ -83,7 +86,8 @@ int run(const std::vector<std::string>& arguments);
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(narrow(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(narrow(argv[i]));
     return run(arguments);
 }
 
@@ -98,7 +102,9 @@ std::string env(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+FILE* openFile(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
 
 void writeStream(int stream, const char* data, size_t size) {
     while (size > 0) {
@@ -129,7 +135,9 @@ std::string ownPath() {
 
 int run(const std::vector<std::string>& arguments);
 
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+}
 
 #endif
 
@@ -141,7 +149,8 @@ std::string readFile(const std::string& path) {
     if (file == nullptr) return bytes;
     char buffer[65536];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
     std::fclose(file);
     return bytes;
 }
@@ -171,7 +180,8 @@ int run(const std::vector<std::string>& arguments) {
     }
     if (const std::string path = env("FAKE_TOOL_ARGS_FILE"); !path.empty()) {
         std::string lines;
-        for (const std::string& argument : arguments) lines += argument + "\n";
+        for (const std::string& argument : arguments)
+            lines += argument + "\n";
         writeFile(path, "wb", lines);
     }
     if (!env("FAKE_TOOL_STDIN_REPORT").empty()) {

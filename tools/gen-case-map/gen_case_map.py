@@ -113,9 +113,11 @@ struct caseRun {{
     int32_t delta;
 }};
 
+// clang-format off: one run a line, as generated.
 {lower_table}
 
 {upper_table}
+// clang-format on
 
 template <size_t N>
 char32_t mapCodePoint(const caseRun (&runs)[N], char32_t c) {{

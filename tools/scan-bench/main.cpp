@@ -3,8 +3,8 @@
 // that is what the check itself adds (nvidia-smi and library look-ups, memory and disk tests,
 // evaluation, cards). The PowerShell stand-in answers with a fixed Windows 11 document.
 // Options: --rounds N (default 5).
-#include "platform/environment.h"
 #include "check/pipeline.h"
+#include "platform/environment.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,8 +43,7 @@ struct stepTimes {
 };
 stepTimes current;
 
-template <typename Step>
-auto timed(double& into, Step step) {
+template <typename Step> auto timed(double& into, Step step) {
     const monotonic::time_point start = monotonic::now();
     auto result = step();
     into = millisecondsSince(start);

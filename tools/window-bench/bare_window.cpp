@@ -35,8 +35,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.lpszClassName = mainWindowClassName;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     if (RegisterClassW(&windowClass) == 0) return 1;
-    HWND window = CreateWindowExW(0, mainWindowClassName, L"bare window", WS_OVERLAPPEDWINDOW, 80, 40, 1160, 760,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, mainWindowClassName, L"bare window", WS_OVERLAPPEDWINDOW, 80, 40, 1160,
+                                  760, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 1;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);

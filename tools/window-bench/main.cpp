@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "check/scan_state.h"
+#include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
-#include "platform/ui_language.h"
 #include "text/catalogue.h"
 #include "window/main_window.h"
-#include "check/scan_state.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 struct inventoryResult {
-  std::string Json;  // compact, no line break
-  std::optional<wmiFailure> Failure;
+    std::string Json; // compact, no line break
+    std::optional<wmiFailure> Failure;
 };
 
 inventoryResult buildInventoryJson(const wmiConnection& connection);
