@@ -1,6 +1,7 @@
 #include "render/logo.h"
 
 #include "platform/files.h"
+#include "platform/system_library.h"
 #include "render/logo_png.h"
 #include "render/primitives.h"
 #include "text/format.h"
@@ -12,8 +13,7 @@ namespace {
 
 // Loads the library and resolves every entry the logo uses. On failure nothing stays loaded.
 std::string loadGdiplus(std::string_view library) {
-    std::u16string wideName = toUtf16(library);
-    HMODULE module = LoadLibraryW(reinterpret_cast<LPCWSTR>(wideName.c_str()));
+    HMODULE module = static_cast<HMODULE>(loadSystemLibrary(library));
     if (module == nullptr) {
         return format("GDI+ unavailable: %s could not be loaded (error %d)",
                       {library, int64_t(GetLastError())});

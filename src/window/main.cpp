@@ -1,9 +1,13 @@
 // Tonvelo Pro – Hardware-Test: checks before installation whether this PC suits Tonvelo Pro.
 #include <windows.h>
 
+#include "platform/system_library.h"
 #include "window/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything can load a DLL: a copy of gdiplus.dll, version.dll, uxtheme.dll and the
+    // like planted beside the program would otherwise be found before the system's.
+    restrictDllSearchToSystemFolder();
     const UINT status = static_cast<UINT>(runHardwareTest());
     // Ending here, not returning: a check may still run on its worker. ExitProcess would stop
     // the worker and its reader thread wherever they are and then run the libraries' detach
