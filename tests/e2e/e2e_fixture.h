@@ -1,0 +1,181 @@
+// The shared ground of the end-to-end tests: a product run with its own home, desktop and
+// temporary folder and the PowerShell stand-in first on PATH, pictures the window should show,
+// and the helpers that read what the product wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "check/scan_state.h"
+#include "platform/local_time.h"
+#include "product_process.h"
+#include "scan/hardware_result.h"
+#include "screen_picture.h"
+#include "text/catalogue.h"
+
+inline constexpr wchar_t windowClass[] = L"TonveloProHardwareTestWindow";
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// A variable of this (Unix-started) process's environment, or the empty text.
+std::string environment(const char* name);
+localTime now();
+// Every time stamp from first to last, second by second.
+std::vector<std::string> stampsBetween(const localTime& first, const localTime& last);
+std::vector<std::string> reportLines(const std::string& report);
+
+// What the check measured and when it ended: the parts of a report that depend on the moment.
+struct measuredValues {
+    double cpu = 0, memory = 0, write = 0, read = 0;
+    localTime created;
+};
+bool parseMeasured(const std::string& report, measuredValues& m);
+
+// The record the product's pipeline makes from the document, with the measured values put in
+// place of this process's own tests.
+std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m);
+shownState failedState(const std::string& error);
+
+// True when the test program runs in the environment TONVELO_E2E_MODE names.
+bool modeIs(const char* mode);
+
+namespace e2e_fs = std::filesystem;
+
+// One product run with its own home, desktop and temporary folder.
+class e2eTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        root = e2e_fs::temp_directory_path() /
+               (std::string("tnp-e2e-") + std::to_string(GetCurrentProcessId()) + "-" + info->name());
+        e2e_fs::remove_all(root);
+        home = root / "home";
+        temp = root / "temp";
+        e2e_fs::create_directories(home / "Desktop");
+        e2e_fs::create_directories(temp);
+        document = readFile(windowsPathOfUnixPath(TONVELO_E2E_DOCUMENT));
+        ASSERT_FALSE(document.empty());
+        writeFile(root / "stdout.txt", document);
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            std::printf("kept for a look: %s\n", utf8(root.wstring()).c_str());
+            return;
+        }
+        product.reset();
+        std::error_code ignored;
+        e2e_fs::remove_all(root, ignored);
+    }
+
+    // Starts the product with the document stand-in and waits for its first picture.
+    void start(std::map<std::wstring, std::wstring> variables = {}) {
+        productOptions options;
+        options.workingDirectory = root;
+        options.pathFirst = windowsPathOfUnixPath(TONVELO_E2E_STANDINS);
+        options.environment = {
+            {L"USERPROFILE", home.wstring()},
+            {L"TEMP", temp.wstring()},
+            {L"TMP", temp.wstring()},
+            {L"FAKE_TOOL_STDOUT_FILE", (root / "stdout.txt").wstring()},
+            {L"FAKE_TOOL_RUN_LOG", (root / "runs.txt").wstring()},
+        };
+        for (const auto& [name, value] : variables)
+            options.environment[name] = value;
+        std::string error;
+        ASSERT_TRUE(startProduct(*product, windowsPathOfUnixPath(TONVELO_E2E_PRODUCT), options, error))
+            << error;
+        window = waitForWindow(*product, windowClass, 30000);
+        ASSERT_NE(window, nullptr) << "the window did not appear";
+        const picture first = captureClient(window);
+        W = first.W;
+        H = first.H;
+        ASSERT_GT(W, 600);
+        ASSERT_GT(H, 600);
+    }
+
+    // Waits until the region shows what state paints there; on a timeout keeps both pictures.
+    ::testing::AssertionResult shows(const shownState& state, RECT (*region)(const picture&),
+                                     const char* what, const std::vector<RECT>& holes = {},
+                                     DWORD timeoutMs = 30000) {
+        const picture expected = paintExpected(state, W, H);
+        const RECT area = region(expected);
+        picture shown;
+        int64_t differing = 0;
+        const ULONGLONG end = GetTickCount64() + timeoutMs;
+        do {
+            movePointer(window, 1, 1); // nothing hovered, as in the expected picture
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            shown = captureClient(window);
+            differing = differingPixels(shown, expected, area, holes);
+            if (differing == 0) return ::testing::AssertionSuccess();
+        } while (GetTickCount64() < end);
+        saveBitmap(shown, root / (std::string(what) + "-shown.bmp"));
+        saveBitmap(expected, root / (std::string(what) + "-expected.bmp"));
+        return ::testing::AssertionFailure()
+               << what << ": " << differing << " pixels differ (pictures in " << utf8(root.wstring()) << ")";
+    }
+
+    void press(POINT (*button)(const picture&)) {
+        picture size;
+        size.W = W;
+        size.H = H;
+        const POINT at = button(size);
+        pressButton(window, at.x, at.y);
+    }
+
+    int powerShellRuns() const {
+        const std::string log = readFile(root / "runs.txt");
+        return int(std::count(log.begin(), log.end(), '\n'));
+    }
+
+    // Presses "Save report" and returns the message box it brings, already closed.
+    messageBox saveAndCloseBox() {
+        press(saveButtonCentre);
+        messageBox box = waitForMessageBox(*product, 15000);
+        if (box.box != nullptr) closeMessageBox(box);
+        // Wait until the box is gone, so that the next one cannot be confused with it.
+        for (int i = 0; i < 200 && IsWindow(box.box); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return box;
+    }
+
+    // A successful check that the window has taken in: the finished progress panel and the
+    // enabled save button (their look does not depend on the record's content).
+    ::testing::AssertionResult finishedCheckShown() {
+        const shownState finished{false, 100,      tr("finished"),
+                                  "",    "report", std::make_shared<HardwareResult>()};
+        ::testing::AssertionResult progress = shows(finished, progressRegion, "finished-progress", {}, 60000);
+        if (!progress) return progress;
+        return shows(finished, buttonsRegion, "finished-buttons", {}, 5000);
+    }
+
+    // The product's exit status once it has ended, or "still running" after 15 s.
+    std::string exitStatus() const {
+        const std::optional<DWORD> status = waitForExit(*product, 15000);
+        return status ? std::to_string(*status) : "still running";
+    }
+
+    // Names of the files left in the product's temporary folder, blank-separated.
+    std::string leftoverTemporaryFiles() const {
+        std::string names;
+        for (const e2e_fs::directory_entry& entry : e2e_fs::directory_iterator(temp)) {
+            if (!names.empty()) names += ' ';
+            names += utf8(entry.path().filename().wstring());
+        }
+        return names;
+    }
+
+    e2e_fs::path root, home, temp;
+    std::string document;
+    std::unique_ptr<productProcess> product = std::make_unique<productProcess>();
+    HWND window = nullptr;
+    int32_t W = 0, H = 0;
+};
