@@ -2,16 +2,12 @@
 
 #include "check/scan_state.h"
 #include "render/fonts.h"
+#include "render/palette.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
 
 std::vector<buttonRect> buttonRects;
 buttonID hoverButton = 0;
-
-namespace {
-constexpr colorStop primaryStops[] = {{255, 106, 24}, {255, 44, 168}, {166, 33, 232}, {36, 124, 255}};
-constexpr colorStop disabledPrimaryStops[] = {{70, 74, 90}, {70, 74, 90}};
-} // namespace
 
 void drawButtons(HDC dc, int32_t W, int32_t H) {
     buttonRects = {
@@ -44,18 +40,18 @@ void drawButton(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom
     bool hovered = enabled && hoverButton == id;
     if (primary) {
         if (enabled) {
-            drawGradientRounded(dc, left, top, right, bottom, 13, primaryStops);
+            drawGradientRounded(dc, left, top, right, bottom, 13, gradientPrimaryButton);
         } else {
-            drawGradientRounded(dc, left, top, right, bottom, 13, disabledPrimaryStops);
+            drawGradientRounded(dc, left, top, right, bottom, 13, gradientPrimaryButtonDisabled);
         }
-        drawRoundBorder(dc, left, top, right, bottom, 13, hovered ? rgb(8, 217, 255) : rgb(255, 255, 255), 1);
+        drawRoundBorder(dc, left, top, right, bottom, 13, hovered ? colorAccentCyan : colorWhite, 1);
     } else if (!enabled) {
-        fillRounded(dc, left, top, right, bottom, 13, rgb(12, 18, 33), rgb(29, 41, 65), 1);
+        fillRounded(dc, left, top, right, bottom, 13, colorButtonDisabledFill, colorButtonDisabledOutline, 1);
     } else if (hovered) {
-        fillRounded(dc, left, top, right, bottom, 13, rgb(25, 34, 65), rgb(120, 76, 255), 1);
+        fillRounded(dc, left, top, right, bottom, 13, colorButtonHoverFill, colorAccentViolet, 1);
     } else {
-        fillRounded(dc, left, top, right, bottom, 13, rgb(17, 26, 51), rgb(53, 78, 120), 1);
+        fillRounded(dc, left, top, right, bottom, 13, colorTrackFill, colorButtonOutline, 1);
     }
     drawText(dc, label, left, top, right, bottom, fonts.fontButton,
-             enabled ? rgb(247, 249, 255) : rgb(100, 110, 130), textLineCenterEllipsis);
+             enabled ? colorTextBright : colorTextDisabled, textLineCenterEllipsis);
 }

@@ -2,6 +2,7 @@
 
 #include "check/scan_state.h"
 #include "render/fonts.h"
+#include "render/palette.h"
 #include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
@@ -29,13 +30,13 @@ void drawCards(HDC dc, int32_t W) {
 }
 
 void drawCard(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, const ResultCard& card) {
-    fillRounded(dc, l, t, r, b, 16, rgb(9, 18, 39), rgb(35, 55, 90), 1);
+    fillRounded(dc, l, t, r, b, 16, colorCardFill, colorPanelOutline, 1);
     colorRef accent = accentColor(card.State);
     fillRounded(dc, l + 12, t + 13, l + 18, b - 13, 3, accent, accent, 1);
-    drawText(dc, toUpperText(card.Label), l + 30, t + 11, r - 15, t + 33, fonts.fontLabel, rgb(8, 217, 255),
+    drawText(dc, toUpperText(card.Label), l + 30, t + 11, r - 15, t + 33, fonts.fontLabel, colorAccentCyan,
              textLineLeftEllipsis);
-    drawText(dc, card.Value, l + 30, t + 34, r - 15, t + 65, fonts.fontValue, rgb(247, 249, 255),
+    drawText(dc, card.Value, l + 30, t + 34, r - 15, t + 65, fonts.fontValue, colorTextBright,
              textLineLeftEllipsis);
-    drawText(dc, card.Detail, l + 30, t + 67, r - 15, b - 10, fonts.fontSmall, rgb(179, 190, 208),
+    drawText(dc, card.Detail, l + 30, t + 67, r - 15, b - 10, fonts.fontSmall, colorTextMuted,
              textWrapEllipsis);
 }

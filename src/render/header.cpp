@@ -1,5 +1,6 @@
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "render/palette.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
@@ -10,11 +11,11 @@ void drawHeader(HDC dc, int32_t W) {
     } else {
         drawFallbackLogo(dc, 26, 18, 66);
     }
-    drawText(dc, "TONVELO", 108, 18, 420, 48, fonts.fontBrand, rgb(247, 249, 255), textLineLeft);
-    fillRounded(dc, 108, 50, 156, 72, 5, rgb(86, 33, 169), rgb(86, 33, 169), 1);
-    drawText(dc, "PRO", 108, 50, 156, 72, fonts.fontSmall, rgb(255, 255, 255), textLineCenter);
-    drawText(dc, tr("header_title"), 430, 18, W - 26, 48, fonts.fontHeadline, rgb(8, 217, 255),
+    drawText(dc, "TONVELO", 108, 18, 420, 48, fonts.fontBrand, colorTextBright, textLineLeft);
+    fillRounded(dc, 108, 50, 156, 72, 5, colorProBadge, colorProBadge, 1);
+    drawText(dc, "PRO", 108, 50, 156, 72, fonts.fontSmall, colorWhite, textLineCenter);
+    drawText(dc, tr("header_title"), 430, 18, W - 26, 48, fonts.fontHeadline, colorAccentCyan,
              textLineRightEllipsis);
-    drawText(dc, tr("header_subtitle"), 430, 50, W - 26, 76, fonts.fontSmall, rgb(179, 190, 208),
+    drawText(dc, tr("header_subtitle"), 430, 50, W - 26, 76, fonts.fontSmall, colorTextMuted,
              textLineRightEllipsis);
 }

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/system_library.h"
 #include "render/logo_png.h"
+#include "render/palette.h"
 #include "render/primitives.h"
 #include "text/format.h"
 #include "text/utf8.h"
@@ -108,16 +109,12 @@ void drawPNG(HDC dc, gdiplusImage* image, int32_t x, int32_t y, int32_t width, i
 }
 
 void drawFallbackLogo(HDC dc, int32_t x, int32_t y, int32_t size) {
-    static constexpr colorRef barColours[6] = {
-        rgb(8, 217, 255),  rgb(36, 124, 255), rgb(120, 76, 255),
-        rgb(255, 44, 168), rgb(255, 123, 25), rgb(255, 213, 31),
-    };
-    fillRounded(dc, x, y, x + size, y + size, size / 2, rgb(7, 16, 32), rgb(194, 102, 255), 2);
+    fillRounded(dc, x, y, x + size, y + size, size / 2, colorLogoTile, colorLogoOutline, 2);
     int32_t cx = x + size / 2;
     for (int32_t i = 0; i < 6; ++i) {
         int32_t h = 18 + 10 * (i % 3);
         fillRounded(dc, cx + 8 * i - 24, y + (size - h) / 2, cx + 8 * i - 20, y + (size + h) / 2, 2,
-                    barColours[i], barColours[i], 1);
+                    logoBarColors[i], logoBarColors[i], 1);
     }
 }
 

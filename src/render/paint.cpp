@@ -1,4 +1,5 @@
 #include "render/buttons.h"
+#include "render/palette.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 
@@ -20,8 +21,6 @@ class paintScope {
     HDC dc_;
 };
 
-constexpr colorStop topBarStops[] = {{8, 217, 255}, {120, 76, 255}, {255, 44, 168}, {255, 123, 25}};
-
 } // namespace
 
 void paintWindow(HWND window) {
@@ -32,9 +31,9 @@ void paintWindow(HWND window) {
 }
 
 void paintClient(HDC dc, int32_t W, int32_t H) {
-    fillRect(dc, 0, 0, W, H, rgb(3, 7, 20));
+    fillRect(dc, 0, 0, W, H, colorWindowBackground);
     drawBackgroundGlow(dc, W, H);
-    drawGradientRect(dc, 0, 0, W, 4, gradientLeftToRight, topBarStops);
+    drawGradientRect(dc, 0, 0, W, 4, gradientLeftToRight, gradientTopBar);
     drawHeader(dc, W);
     drawCards(dc, W);
     drawProgress(dc, W);
@@ -43,6 +42,6 @@ void paintClient(HDC dc, int32_t W, int32_t H) {
 }
 
 void drawBackgroundGlow(HDC dc, int32_t W, int32_t H) {
-    fillRounded(dc, 18, 104, W - 18, H - 90, 24, rgb(5, 10, 25), rgb(22, 39, 70), 1);
-    fillRounded(dc, 20, 106, W - 20, H - 92, 22, rgb(6, 12, 29), rgb(6, 12, 29), 1);
+    fillRounded(dc, 18, 104, W - 18, H - 90, 24, colorOuterPanelFill, colorOuterPanelOutline, 1);
+    fillRounded(dc, 20, 106, W - 20, H - 92, 22, colorInnerPanel, colorInnerPanel, 1);
 }

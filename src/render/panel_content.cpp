@@ -1,6 +1,7 @@
 #include "render/panel_content.h"
 
 #include "evaluation/cards.h"
+#include "render/palette.h"
 #include "text/catalogue.h"
 
 std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning) {
@@ -21,26 +22,26 @@ std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning)
 colorRef accentColor(int64_t state) {
     switch (state) {
     case cardOK:
-        return rgb(56, 237, 101);
+        return colorAccentGreen;
     case cardWarning:
-        return rgb(255, 213, 31);
+        return colorAccentYellow;
     case cardCritical:
-        return rgb(255, 61, 98);
+        return colorAccentRed;
     default:
-        return rgb(120, 76, 255);
+        return colorAccentViolet;
     }
 }
 
 colorRef levelColor(int64_t level) {
     switch (level) {
     case levelLimited:
-        return rgb(255, 213, 31);
+        return colorAccentYellow;
     case levelGood:
-        return rgb(8, 217, 255);
+        return colorAccentCyan;
     case levelExcellent:
-        return rgb(56, 237, 101);
+        return colorAccentGreen;
     default:
-        return rgb(255, 61, 98);
+        return colorAccentRed;
     }
 }
 
@@ -67,10 +68,10 @@ int32_t progressBarRight(int32_t W, int64_t percent) {
 
 summaryContent summaryFor(const HardwareResult* result, bool scanning) {
     if (scanning) {
-        return {tr("analysis_running"), tr("checking"), tr("analysis_running_detail"), rgb(8, 217, 255)};
+        return {tr("analysis_running"), tr("checking"), tr("analysis_running_detail"), colorAccentCyan};
     }
     if (result != nullptr) {
         return {result->Title, result->Badge, result->Summary, levelColor(result->Level)};
     }
-    return {tr("summary_initial"), tr("not_checked"), tr("summary_initial_detail"), rgb(120, 76, 255)};
+    return {tr("summary_initial"), tr("not_checked"), tr("summary_initial_detail"), colorAccentViolet};
 }

@@ -2,13 +2,14 @@
 
 #include "check/scan_state.h"
 #include "render/fonts.h"
+#include "render/palette.h"
 #include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
 
 void drawSummary(HDC dc, int32_t W, int32_t H) {
-    fillRounded(dc, 34, 452, W - 34, H - 90, 18, rgb(9, 18, 39), rgb(35, 55, 90), 1);
+    fillRounded(dc, 34, 452, W - 34, H - 90, 18, colorCardFill, colorPanelOutline, 1);
 
     std::shared_ptr<const HardwareResult> result;
     bool scanning = false;
@@ -20,13 +21,13 @@ void drawSummary(HDC dc, int32_t W, int32_t H) {
     // A published result is never modified, so its texts are read after the lock is released.
     summaryContent content = summaryFor(result.get(), scanning);
 
-    drawText(dc, tr("result"), 54, 466, W - 54, 488, fonts.fontLabel, rgb(8, 217, 255), textLineLeft);
-    drawText(dc, content.title, 54, 492, W - 264, 524, fonts.fontHeadline, rgb(247, 249, 255),
+    drawText(dc, tr("result"), 54, 466, W - 54, 488, fonts.fontLabel, colorAccentCyan, textLineLeft);
+    drawText(dc, content.title, 54, 492, W - 264, 524, fonts.fontHeadline, colorTextBright,
              textLineLeftEllipsis);
     fillRounded(dc, W - 239, 486, W - 54, 524, 19, content.badgeColor, content.badgeColor, 1);
-    drawText(dc, content.badge, W - 239, 486, W - 54, 524, fonts.fontSmall, rgb(3, 7, 20),
+    drawText(dc, content.badge, W - 239, 486, W - 54, 524, fonts.fontSmall, colorLevelBadgeText,
              textLineCenterEllipsis);
-    drawText(dc, content.text, 54, 530, W - 54, H - 135, fonts.fontBody, rgb(179, 190, 208), textWrap);
-    drawText(dc, tr("privacy_line"), 54, H - 124, W - 54, H - 100, fonts.fontSmall, rgb(137, 150, 170),
+    drawText(dc, content.text, 54, 530, W - 54, H - 135, fonts.fontBody, colorTextMuted, textWrap);
+    drawText(dc, tr("privacy_line"), 54, H - 124, W - 54, H - 100, fonts.fontSmall, colorTextPrivacy,
              textLineLeftEllipsis);
 }

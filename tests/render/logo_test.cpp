@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "render/logo.h"
 #include "render/logo_png.h"
+#include "render/palette.h"
 #include "render/panels.h"
 #include "render_fixture.h"
 #include "text/format.h"
@@ -25,9 +26,9 @@ struct bar {
     colorRef colour;
 };
 const bar fallbackBars[] = {
-    {{35, 42, 39, 60}, rgb(8, 217, 255)},  {{43, 37, 47, 65}, rgb(36, 124, 255)},
-    {{51, 32, 55, 70}, rgb(120, 76, 255)}, {{59, 42, 63, 60}, rgb(255, 44, 168)},
-    {{67, 37, 71, 65}, rgb(255, 123, 25)}, {{75, 32, 79, 70}, rgb(255, 213, 31)},
+    {{35, 42, 39, 60}, colorAccentCyan},   {{43, 37, 47, 65}, colorAccentBlue},
+    {{51, 32, 55, 70}, colorAccentViolet}, {{59, 42, 63, 60}, colorAccentPink},
+    {{67, 37, 71, 65}, colorAccentOrange}, {{75, 32, 79, 70}, colorAccentYellow},
 };
 
 void expectFallbackLogo(const canvas& picture) {
@@ -38,9 +39,9 @@ void expectFallbackLogo(const canvas& picture) {
         EXPECT_EQ(colorText(picture.pixel(b.r.left + 2, b.r.top + 2)), colorText(b.colour));
         EXPECT_EQ(colorText(picture.pixel(b.r.right - 2, b.r.bottom - 3)), colorText(b.colour));
         // The circle's fill shows above and below each bar and between the bars.
-        EXPECT_EQ(colorText(picture.pixel(b.r.left + 2, b.r.top - 2)), colorText(rgb(7, 16, 32)));
-        EXPECT_EQ(colorText(picture.pixel(b.r.left + 2, b.r.bottom + 1)), colorText(rgb(7, 16, 32)));
-        EXPECT_EQ(colorText(picture.pixel(b.r.right + 1, middle)), colorText(rgb(7, 16, 32)));
+        EXPECT_EQ(colorText(picture.pixel(b.r.left + 2, b.r.top - 2)), colorText(colorLogoTile));
+        EXPECT_EQ(colorText(picture.pixel(b.r.left + 2, b.r.bottom + 1)), colorText(colorLogoTile));
+        EXPECT_EQ(colorText(picture.pixel(b.r.right + 1, middle)), colorText(colorLogoTile));
     }
 }
 
@@ -53,9 +54,9 @@ TEST(Logo, FallbackLogoBars) {
     EXPECT_EQ(colorText(picture.pixel(27, 19)), colorText(paper));
     EXPECT_EQ(colorText(picture.pixel(90, 82)), colorText(paper));
     // The 2-pixel ring straddles the circle's edge.
-    EXPECT_EQ(colorText(picture.pixel(59, 18)), colorText(rgb(194, 102, 255)));
-    EXPECT_EQ(colorText(picture.pixel(26, 51)), colorText(rgb(194, 102, 255)));
-    EXPECT_EQ(colorText(picture.pixel(59, 20)), colorText(rgb(7, 16, 32)));
+    EXPECT_EQ(colorText(picture.pixel(59, 18)), colorText(colorLogoOutline));
+    EXPECT_EQ(colorText(picture.pixel(26, 51)), colorText(colorLogoOutline));
+    EXPECT_EQ(colorText(picture.pixel(59, 20)), colorText(colorLogoTile));
     EXPECT_TRUE(picture.untouchedOutside(24, 16, 94, 86, paper));
 }
 
@@ -98,7 +99,7 @@ TEST(Logo, LoadsThroughATemporaryFileAndDrawsScaled) {
     EXPECT_EQ(picture.changedInside(26, 84, 92, 100, paper), 0);
     EXPECT_EQ(picture.changedInside(92, 0, 108, 100, paper), 0);
     // It is the image, not the substitute.
-    EXPECT_NE(picture.pixel(77, 51), rgb(255, 213, 31));
+    EXPECT_NE(picture.pixel(77, 51), colorAccentYellow);
 
     shutdownGDIPlus();
     EXPECT_EQ(logo.gdiplusToken, 0u);

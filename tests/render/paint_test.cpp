@@ -5,6 +5,7 @@
 
 #include "render/buttons.h"
 #include "render/logo.h"
+#include "render/palette.h"
 #include "render/panels.h"
 #include "render_fixture.h"
 #include "text/catalogue.h"
@@ -22,15 +23,15 @@ struct probe {
     colorRef colour;
 };
 
-constexpr colorRef neutral = rgb(120, 76, 255);
-constexpr colorRef okGreen = rgb(56, 237, 101);
-constexpr colorRef warnYellow = rgb(255, 213, 31);
-constexpr colorRef critRed = rgb(255, 61, 98);
-constexpr colorRef cyan = rgb(8, 217, 255);
-constexpr colorRef trackFill = rgb(17, 26, 51);
-constexpr colorRef panelLine = rgb(35, 55, 90);
-constexpr colorRef barFirst = rgb(36, 124, 255);
-constexpr colorRef barLast = rgb(255, 123, 25);
+constexpr colorRef neutral = colorAccentViolet;
+constexpr colorRef okGreen = colorAccentGreen;
+constexpr colorRef warnYellow = colorAccentYellow;
+constexpr colorRef critRed = colorAccentRed;
+constexpr colorRef cyan = colorAccentCyan;
+constexpr colorRef trackFill = colorTrackFill;
+constexpr colorRef panelLine = colorPanelOutline;
+constexpr colorRef barFirst = colorAccentBlue;
+constexpr colorRef barLast = colorAccentOrange;
 constexpr int32_t barRow = 416; // middle row of the bar
 
 // Card i of the 2 x 3 grid: column width (1144 - 96) / 3 = 349, gaps of 14.
@@ -44,38 +45,38 @@ constexpr int32_t cardTop(int i) {
 // What every phase shows the same way.
 std::vector<probe> fixedProbes() {
     std::vector<probe> probes = {
-        {"background", 5, 100, rgb(3, 7, 20)},
-        {"background, bottom right", W - 5, H - 5, rgb(3, 7, 20)},
+        {"background", 5, 100, colorWindowBackground},
+        {"background, bottom right", W - 5, H - 5, colorWindowBackground},
         {"top bar, left end", 0, 0, cyan},
         {"top bar, 4 pixels high", 0, 3, cyan},
-        {"below the top bar", 0, 4, rgb(3, 7, 20)},
+        {"below the top bar", 0, 4, colorWindowBackground},
         {"top bar, right end", W - 1, 2, barLast},
-        {"outer panel outline, top", W / 2, 104, rgb(22, 39, 70)},
-        {"outer panel outline, left", 18, 300, rgb(22, 39, 70)},
-        {"outer panel fill", 19, 300, rgb(5, 10, 25)},
-        {"inner panel fill", 26, 300, rgb(6, 12, 29)},
-        {"PRO badge", 112, 61, rgb(86, 33, 169)},
+        {"outer panel outline, top", W / 2, 104, colorOuterPanelOutline},
+        {"outer panel outline, left", 18, 300, colorOuterPanelOutline},
+        {"outer panel fill", 19, 300, colorOuterPanelFill},
+        {"inner panel fill", 26, 300, colorInnerPanel},
+        {"PRO badge", 112, 61, colorProBadge},
         {"progress panel outline", W / 2, 366, panelLine},
-        {"progress panel fill", 40, barRow, rgb(7, 16, 32)},
+        {"progress panel fill", 40, barRow, colorProgressPanelFill},
         {"track outline, top", W / 2, 408, panelLine},
         {"track outline, left", 52, barRow, panelLine},
         {"summary panel outline", W / 2, 452, panelLine},
-        {"summary panel fill", 40, 600, rgb(9, 18, 39)},
+        {"summary panel fill", 40, 600, colorCardFill},
         {"summary panel bottom outline", W / 2, H - 91, panelLine},
-        {"scan button outline, left", 34, 674, rgb(255, 255, 255)},
-        {"scan button outline, top", 167, H - 70, rgb(255, 255, 255)},
+        {"scan button outline, left", 34, 674, colorWhite},
+        {"scan button outline, top", 167, H - 70, colorWhite},
         {"scan button gradient, second column", 35, 674, rgb(255, 105, 25)},
         {"scan button gradient, last column", 298, 674, rgb(37, 122, 254)},
-        {"close button fill", W - 168, 674, rgb(17, 26, 51)},
-        {"close button outline", W - 104, H - 70, rgb(53, 78, 120)},
-        {"close button outline, left", W - 174, 674, rgb(53, 78, 120)},
+        {"close button fill", W - 168, 674, colorTrackFill},
+        {"close button outline", W - 104, H - 70, colorButtonOutline},
+        {"close button outline, left", W - 174, 674, colorButtonOutline},
     };
     for (int i = 0; i < 6; ++i) {
         probes.push_back({"card outline", cardLeft(i) + 174, cardTop(i), panelLine});
-        probes.push_back({"card fill", cardLeft(i) + 22, cardTop(i) + 56, rgb(9, 18, 39)});
-        probes.push_back({"gap right of the card", cardLeft(i) + 356, cardTop(i) + 56, rgb(6, 12, 29)});
+        probes.push_back({"card fill", cardLeft(i) + 22, cardTop(i) + 56, colorCardFill});
+        probes.push_back({"gap right of the card", cardLeft(i) + 356, cardTop(i) + 56, colorInnerPanel});
     }
-    probes.push_back({"gap between the card rows", cardLeft(0) + 174, 245, rgb(6, 12, 29)});
+    probes.push_back({"gap between the card rows", cardLeft(0) + 174, 245, colorInnerPanel});
     return probes;
 }
 
@@ -98,8 +99,8 @@ std::vector<probe> badgeProbes(colorRef colour) {
 }
 
 std::vector<probe> saveProbes(bool enabled) {
-    colorRef fill = enabled ? rgb(17, 26, 51) : rgb(12, 18, 33);
-    colorRef line = enabled ? rgb(53, 78, 120) : rgb(29, 41, 65);
+    colorRef fill = enabled ? colorTrackFill : colorButtonDisabledFill;
+    colorRef line = enabled ? colorButtonOutline : colorButtonDisabledOutline;
     return {{"save button fill", 320, 674, fill},
             {"save button outline, top", 422, H - 70, line},
             {"save button outline, left", 314, 674, line}};
@@ -221,25 +222,26 @@ TEST_F(Paint, HoverLooks) {
         {"save button with a report",
          withReport,
          buttonSave,
-         {{"save fill", 320, 674, rgb(25, 34, 65)},
-          {"save outline", 422, H - 70, rgb(120, 76, 255)},
-          {"scan outline stays white", 34, 674, rgb(255, 255, 255)}}},
+         {{"save fill", 320, 674, colorButtonHoverFill},
+          {"save outline", 422, H - 70, colorAccentViolet},
+          {"scan outline stays white", 34, 674, colorWhite}}},
         {"disabled save button shows no hover",
          withoutReport,
          buttonSave,
-         {{"save fill", 320, 674, rgb(12, 18, 33)}, {"save outline", 422, H - 70, rgb(29, 41, 65)}}},
+         {{"save fill", 320, 674, colorButtonDisabledFill},
+          {"save outline", 422, H - 70, colorButtonDisabledOutline}}},
         {"close button",
          withoutReport,
          buttonClose,
-         {{"close fill", W - 168, 674, rgb(25, 34, 65)},
-          {"close outline", W - 104, H - 70, rgb(120, 76, 255)},
-          {"save stays disabled", 320, 674, rgb(12, 18, 33)}}},
+         {{"close fill", W - 168, 674, colorButtonHoverFill},
+          {"close outline", W - 104, H - 70, colorAccentViolet},
+          {"save stays disabled", 320, 674, colorButtonDisabledFill}}},
         {"no hover",
          withReport,
          0,
-         {{"scan outline", 34, 674, rgb(255, 255, 255)},
-          {"save fill", 320, 674, rgb(17, 26, 51)},
-          {"close fill", W - 168, 674, rgb(17, 26, 51)}}},
+         {{"scan outline", 34, 674, colorWhite},
+          {"save fill", 320, 674, colorTrackFill},
+          {"close fill", W - 168, 674, colorTrackFill}}},
     };
     for (const testCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "render/palette.h"
 #include "render/panel_content.h"
 #include "text/catalogue.h"
 
@@ -107,19 +108,19 @@ TEST_F(PanelContent, SummaryByPhase) {
     summaryContent running = summaryFor(nullptr, true);
     EXPECT_EQ(running.title, "Hardware is being analysed");
     EXPECT_EQ(running.badge, "Checking");
-    EXPECT_EQ(running.badgeColor, rgb(8, 217, 255));
+    EXPECT_EQ(running.badgeColor, colorAccentCyan);
 
     summaryContent done = summaryFor(&result, false);
     EXPECT_EQ(done.title, "Well suited");
     EXPECT_EQ(done.badge, "GOOD");
     EXPECT_EQ(done.text, "Summary text");
-    EXPECT_EQ(done.badgeColor, rgb(8, 217, 255));
+    EXPECT_EQ(done.badgeColor, colorAccentCyan);
 
     summaryContent idle = summaryFor(nullptr, false);
     EXPECT_EQ(idle.title, "No hardware check has been performed");
     EXPECT_EQ(idle.badge, "Not checked");
     EXPECT_EQ(idle.text, tr("summary_initial_detail"));
-    EXPECT_EQ(idle.badgeColor, rgb(120, 76, 255));
+    EXPECT_EQ(idle.badgeColor, colorAccentViolet);
 
     germanUI = true;
     EXPECT_EQ(summaryFor(nullptr, false).badge, "Noch nicht geprüft");
@@ -132,10 +133,10 @@ TEST_F(PanelContent, LevelAndAccentColours) {
         colorRef accent;
     };
     const testCase cases[] = {
-        {0, rgb(255, 61, 98), rgb(120, 76, 255)},  {1, rgb(255, 213, 31), rgb(56, 237, 101)},
-        {2, rgb(8, 217, 255), rgb(255, 213, 31)},  {3, rgb(56, 237, 101), rgb(255, 61, 98)},
-        {4, rgb(255, 61, 98), rgb(120, 76, 255)}, // outside the range
-        {-1, rgb(255, 61, 98), rgb(120, 76, 255)},
+        {0, colorAccentRed, colorAccentViolet},  {1, colorAccentYellow, colorAccentGreen},
+        {2, colorAccentCyan, colorAccentYellow}, {3, colorAccentGreen, colorAccentRed},
+        {4, colorAccentRed, colorAccentViolet}, // outside the range
+        {-1, colorAccentRed, colorAccentViolet},
     };
     for (const testCase& c : cases) {
         SCOPED_TRACE(c.value);
