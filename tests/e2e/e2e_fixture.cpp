@@ -1,8 +1,6 @@
 #include "e2e_fixture.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <regex>
 
 #include "check/pipeline.h"
@@ -13,26 +11,6 @@
 #include "scan/inventory_document.h"
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-localTime now() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
 
 // Every time stamp from first to last, second by second.
 std::vector<std::string> stampsBetween(const localTime& first, const localTime& last) {
@@ -132,5 +110,5 @@ shownState failedState(const std::string& error) {
 }
 
 bool modeIs(const char* mode) {
-    return environment("TONVELO_E2E_MODE") == mode;
+    return environmentValue("TONVELO_E2E_MODE") == mode;
 }

@@ -14,19 +14,16 @@
 #include <vector>
 
 #include "check/scan_state.h"
+#include "platform/environment.h"
 #include "platform/local_time.h"
 #include "product_process.h"
 #include "scan/hardware_result.h"
 #include "screen_picture.h"
+#include "support/test_files.h"
 #include "text/catalogue.h"
 
 inline constexpr wchar_t windowClass[] = L"TonveloProHardwareTestWindow";
 
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-// A variable of this (Unix-started) process's environment, or the empty text.
-std::string environment(const char* name);
-localTime now();
 // Every time stamp from first to last, second by second.
 std::vector<std::string> stampsBetween(const localTime& first, const localTime& last);
 std::vector<std::string> reportLines(const std::string& report);
@@ -60,9 +57,9 @@ class e2eTest : public testing::Test {
         temp = root / "temp";
         e2e_fs::create_directories(home / "Desktop");
         e2e_fs::create_directories(temp);
-        document = readFile(windowsPathOfUnixPath(TONVELO_E2E_DOCUMENT));
+        document = readBytes(windowsPathOfUnixPath(TONVELO_E2E_DOCUMENT));
         ASSERT_FALSE(document.empty());
-        writeFile(root / "stdout.txt", document);
+        writeBytes(root / "stdout.txt", document);
     }
 
     void TearDown() override {
@@ -132,7 +129,7 @@ class e2eTest : public testing::Test {
     }
 
     int powerShellRuns() const {
-        const std::string log = readFile(root / "runs.txt");
+        const std::string log = readBytes(root / "runs.txt");
         return int(std::count(log.begin(), log.end(), '\n'));
     }
 

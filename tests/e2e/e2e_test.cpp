@@ -30,16 +30,17 @@ namespace fs = std::filesystem;
 class e2eEnglish : public e2eTest {
   protected:
     void SetUp() override {
-        if (!environment("TONVELO_E2E_MODE").empty()) GTEST_SKIP() << "runs in the default environment only";
+        if (!environmentValue("TONVELO_E2E_MODE").empty())
+            GTEST_SKIP() << "runs in the default environment only";
         e2eTest::SetUp();
     }
 
     // Saves the report: the success box names a file in folder whose name carries the time of
     // saving, and the file holds exactly the report.
     fs::path saveExpectingFileIn(const fs::path& folder, const std::string& report) {
-        const localTime before = now();
+        const localTime before = currentLocalTime();
         const messageBox box = saveAndCloseBox();
-        const localTime after = now();
+        const localTime after = currentLocalTime();
         EXPECT_NE(box.box, nullptr) << "no message box";
         EXPECT_EQ(box.owner, window);
         EXPECT_EQ(box.caption, L"Report saved");
@@ -53,7 +54,7 @@ class e2eEnglish : public e2eTest {
                     path == joinPath(utf8(folder.wstring()), "Tonvelo-Pro-Hardwaretest-" + stamp + ".txt");
         EXPECT_TRUE(named) << path;
         if (!report.empty()) {
-            EXPECT_EQ(readFile(utf16(path)), report);
+            EXPECT_EQ(readBytes(utf16(path)), report);
         }
         return utf16(path);
     }
@@ -75,7 +76,7 @@ TEST_F(e2eEnglish, failedQueriesThenACheckWhoseReportIsSavedToDesktopHomeAndNowh
     };
     for (const failure& f : failures) {
         SCOPED_TRACE(f.error);
-        writeFile(root / "stdout.txt", f.output);
+        writeBytes(root / "stdout.txt", f.output);
         press(scanButtonCentre);
         // Status line with the error, default cards, initial result texts, save disabled.
         ASSERT_TRUE(shows(failedState(f.error), wholeClient, "failed"));
@@ -83,7 +84,7 @@ TEST_F(e2eEnglish, failedQueriesThenACheckWhoseReportIsSavedToDesktopHomeAndNowh
 
     // A new check clears the failure at once: placeholder cards "Checking", running result
     // panel, "Check in progress …" and a disabled save button, with the bar moving.
-    writeFile(root / "stdout.txt", document);
+    writeBytes(root / "stdout.txt", document);
     press(scanButtonCentre);
     const shownState running{true, 2, tr("stage_start"), "", "", nullptr};
     EXPECT_TRUE(shows(running, cardsRegion, "running-cards", {}, 10000));
@@ -101,7 +102,7 @@ TEST_F(e2eEnglish, failedQueriesThenACheckWhoseReportIsSavedToDesktopHomeAndNowh
     // Saved to the desktop: the report as the pipeline builds it from this document, the
     // measured values and the creation time taken from the file.
     const fs::path onDesktop = saveExpectingFileIn(home / "Desktop", "");
-    const std::string report = readFile(onDesktop);
+    const std::string report = readBytes(onDesktop);
     measuredValues measured;
     ASSERT_TRUE(parseMeasured(report, measured)) << report;
     const auto record = expectedRecord(document, measured);
@@ -123,9 +124,9 @@ TEST_F(e2eEnglish, failedQueriesThenACheckWhoseReportIsSavedToDesktopHomeAndNowh
 
     // A home folder that is gone: the error box carries the failure's own text.
     fs::remove_all(home);
-    const localTime before = now();
+    const localTime before = currentLocalTime();
     const messageBox box = saveAndCloseBox();
-    const localTime after = now();
+    const localTime after = currentLocalTime();
     ASSERT_NE(box.box, nullptr);
     EXPECT_EQ(box.owner, window);
     EXPECT_EQ(box.caption, L"Tonvelo Pro \u2013 Error");
@@ -143,7 +144,7 @@ TEST_F(e2eEnglish, failedQueriesThenACheckWhoseReportIsSavedToDesktopHomeAndNowh
 }
 
 TEST_F(e2eEnglish, aFailingPowerShellShowsItsTrimmedMessage) {
-    writeFile(root / "stderr.txt", "   Get-CimInstance : Access denied. \r\n");
+    writeBytes(root / "stderr.txt", "   Get-CimInstance : Access denied. \r\n");
     ASSERT_NO_FATAL_FAILURE(
         start({{L"FAKE_TOOL_EXIT", L"1"}, {L"FAKE_TOOL_STDERR_FILE", (root / "stderr.txt").wstring()}}));
     press(scanButtonCentre);
@@ -202,7 +203,7 @@ TEST_F(e2eGerman, windowBoxAndReportInGerman) {
     const std::string prefix = "Der Bericht wurde gespeichert unter:\n";
     const std::string text = utf8(box.text);
     ASSERT_EQ(text.substr(0, prefix.size()), prefix);
-    const std::string report = readFile(utf16(text.substr(prefix.size())));
+    const std::string report = readBytes(utf16(text.substr(prefix.size())));
     EXPECT_EQ(reportLines(report).at(0), "TONVELO PRO \xE2\x80\x93 " + tr("report_title"));
     EXPECT_NE(tr("report_title"), "Hardware test report");
 

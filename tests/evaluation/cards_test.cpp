@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "evaluation/cards.h"
-#include "evaluation/language_scope.h"
+#include "support/language_scope.h"
 #include "text/catalogue.h"
 #include "text/utf8.h"
 
@@ -46,35 +46,53 @@ void expectCard(const ResultCard& card, const std::string& label, const std::str
     EXPECT_EQ(card.State, state);
 }
 
-TEST(ResultCards, SampleInEnglish) {
-    const languageScope english(false);
-    const std::vector<ResultCard> cards = resultCards(sampleRecord());
-    ASSERT_EQ(cards.size(), 6u);
-    expectCard(cards[osCard], "Operating system", "Microsoft Windows 11 Pro",
-               "64-bit · 10.0.22631 (Build 22631)", cardOK);
-    expectCard(cards[cpuCard], "Processor", "AMD Ryzen 9 7950X 16-Core Processor",
-               "16 cores · 32 threads · 96.12 GOPS", cardOK); // 96.125 is exact: the tie rounds to even
-    expectCard(cards[ramCard], "System memory", "63.7 GB", "41.2 GB free · 38.8 GB/s", cardOK);
-    expectCard(cards[gpuCard], "Graphics card", "NVIDIA GeForce RTX 4080",
-               "16.0 GB VRAM · driver 31.0.15.5222", cardOK);
-    expectCard(cards[storageCard], "Storage", "412.3 GB free", "2210 MB/s write · 3180 MB/s read", cardOK);
-    expectCard(cards[accelerationCard], "AI acceleration", "CUDA", "AVX2 · DirectX 12", cardOK);
+TEST(ResultCards, SampleInBothLanguages) {
+    struct row {
+        int card;
+        const char* label[2]; // English, German
+        const char* value[2];
+        const char* detail[2];
+    };
+    const row rows[] = {
+        {osCard,
+         {"Operating system", "Betriebssystem"},
+         {"Microsoft Windows 11 Pro", "Microsoft Windows 11 Pro"},
+         {"64-bit · 10.0.22631 (Build 22631)", "64-bit · 10.0.22631 (Build 22631)"}},
+        {cpuCard,
+         {"Processor", "Prozessor"},
+         {"AMD Ryzen 9 7950X 16-Core Processor", "AMD Ryzen 9 7950X 16-Core Processor"},
+         // 96.125 is exact: the tie rounds to even
+         {"16 cores · 32 threads · 96.12 GOPS", "16 Kerne · 32 Threads · 96.12 GOPS"}},
+        {ramCard,
+         {"System memory", "Arbeitsspeicher"},
+         {"63.7 GB", "63.7 GB"},
+         {"41.2 GB free · 38.8 GB/s", "41.2 GB frei · 38.8 GB/s"}},
+        {gpuCard,
+         {"Graphics card", "Grafikkarte"},
+         {"NVIDIA GeForce RTX 4080", "NVIDIA GeForce RTX 4080"},
+         {"16.0 GB VRAM · driver 31.0.15.5222", "16.0 GB VRAM · Treiber 31.0.15.5222"}},
+        {storageCard,
+         {"Storage", "Datenträger"},
+         {"412.3 GB free", "412.3 GB frei"},
+         {"2210 MB/s write · 3180 MB/s read", "2210 MB/s Schreiben · 3180 MB/s Lesen"}},
+        {accelerationCard,
+         {"AI acceleration", "KI-Beschleunigung"},
+         {"CUDA", "CUDA"},
+         {"AVX2 · DirectX 12", "AVX2 · DirectX 12"}},
+    };
+    for (int german = 0; german < 2; ++german) {
+        const languageScope language(german == 1);
+        const std::vector<ResultCard> cards = resultCards(sampleRecord());
+        ASSERT_EQ(cards.size(), 6u);
+        for (const row& r : rows) {
+            SCOPED_TRACE(testing::Message() << (german ? "German" : "English") << ", card " << r.card);
+            expectCard(cards[r.card], r.label[german], r.value[german], r.detail[german], cardOK);
+        }
+    }
 }
 
-TEST(ResultCards, SampleInGerman) {
+TEST(ResultCards, WithoutAcceleratorInGerman) {
     const languageScope german(true);
-    const std::vector<ResultCard> cards = resultCards(sampleRecord());
-    ASSERT_EQ(cards.size(), 6u);
-    const char* labels[] = {"os", "cpu", "ram", "gpu", "storage", "acceleration"};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(cards[i].Label, tr(labels[i]));
-    EXPECT_EQ(cards[osCard].Detail, "64-bit · 10.0.22631 (Build 22631)");
-    EXPECT_EQ(cards[cpuCard].Detail, "16 Kerne · 32 Threads · 96.12 GOPS");
-    EXPECT_EQ(cards[ramCard].Detail, "41.2 GB frei · 38.8 GB/s");
-    EXPECT_EQ(cards[gpuCard].Detail, "16.0 GB VRAM · Treiber 31.0.15.5222");
-    EXPECT_EQ(cards[storageCard].Value, "412.3 GB frei");
-    EXPECT_EQ(cards[storageCard].Detail, "2210 MB/s Schreiben · 3180 MB/s Lesen");
-
     HardwareResult none = sampleRecord();
     none.CUDA = false;
     none.VRAMGB = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "evaluation/evaluate.h"
-#include "evaluation/language_scope.h"
+#include "support/language_scope.h"
 #include "text/catalogue.h"
 #include "text/format.h"
 
@@ -275,20 +275,15 @@ void checkExample(const workedExample& e) {
     }
 }
 
-TEST(EvaluateResult, WorkedExamplesInEnglish) {
-    const languageScope english(false);
-    for (const workedExample& e : workedExamples) {
-        SCOPED_TRACE(e.name);
-        checkExample(e);
+TEST(EvaluateResult, WorkedExamplesInBothLanguages) {
+    for (bool german : {false, true}) {
+        const languageScope language(german);
+        for (const workedExample& e : workedExamples) {
+            SCOPED_TRACE(std::string(german ? "German: " : "English: ") + e.name);
+            checkExample(e);
+        }
     }
-}
-
-TEST(EvaluateResult, WorkedExamplesInGerman) {
     const languageScope german(true);
-    for (const workedExample& e : workedExamples) {
-        SCOPED_TRACE(e.name);
-        checkExample(e);
-    }
     // One whole German summary, to see the pieces joined.
     HardwareResult r = topSystem;
     evaluateResult(r);

@@ -9,8 +9,8 @@
 
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
-#include "evaluation/language_scope.h"
 #include "evaluation/report.h"
+#include "support/language_scope.h"
 #include "text/catalogue.h"
 #include "text/utf8.h"
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../query/query_fixture.h"
 #include "check/pipeline.h"
 #include "check/scan_state.h"
 #include "pipeline_support.h"
 #include "platform/environment.h"
 #include "scan/windows_path.h"
+#include "support/query_fixture.h"
 #include "text/catalogue.h"
 
 namespace {
@@ -17,10 +17,8 @@ class pipelineTest : public queryTest {
   protected:
     // The stand-in powershell.exe first on PATH, answering with these streams and status.
     void answerWith(const std::string& out, const std::string& err, int status) {
-        setEnvironment("PATH", standinDirectory() + pathListSeparator + environmentValue("PATH"));
-        setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.json", out));
-        setEnvironment("FAKE_TOOL_STDERR_FILE", scratchFile("err.txt", err));
-        setEnvironment("FAKE_TOOL_EXIT", std::to_string(status));
+        putStandinsFirstOnPath();
+        standinAnswers(out, err, status);
     }
 
     static std::vector<uintptr_t> progressPosts(const std::vector<postedMessage>& messages) {

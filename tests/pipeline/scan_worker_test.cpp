@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "../query/query_fixture.h"
 #include "check/scan_state.h"
 #include "check/scan_worker.h"
 #include "pipeline_support.h"
 #include "platform/environment.h"
+#include "support/query_fixture.h"
+#include "support/scan_state_setup.h"
 #include "text/catalogue.h"
 
 namespace {
@@ -12,9 +13,8 @@ namespace {
 class scanWorkerTest : public queryTest {
   protected:
     void answerWith(const std::string& out, int status) {
-        setEnvironment("PATH", standinDirectory() + pathListSeparator + environmentValue("PATH"));
-        setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.json", out));
-        setEnvironment("FAKE_TOOL_EXIT", std::to_string(status));
+        putStandinsFirstOnPath();
+        standinAnswers(out, "", status);
     }
 };
 
@@ -64,13 +64,7 @@ TEST_F(scanWorkerTest, FailurePublishesTheErrorAndANewCheckClearsIt) {
 }
 
 TEST(progressCreep, RisesByOneUpTo92OnlyWhileScanning) {
-    struct row {
-        bool scanning;
-        int64_t before;
-        int64_t after;
-    };
-    for (const row& c : {row{true, 2, 3}, row{true, 91, 92}, row{true, 92, 92}, row{true, 94, 94},
-                         row{false, 40, 40}, row{false, 100, 100}}) {
+    for (const progressCreepRow& c : progressCreepRows) {
         SCOPED_TRACE(testing::Message() << c.scanning << " " << c.before);
         {
             writeLock guard(scanState.lock);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
-#include "query_fixture.h"
 #include "scan/gpu_selection.h"
+#include "support/query_fixture.h"
 
 namespace {
 
@@ -152,10 +152,7 @@ class nvidiaTest : public queryTest {
         return result;
     }
 
-    void answer(const std::string& out, int exitStatus = 0) {
-        setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("answer.txt", out));
-        setEnvironment("FAKE_TOOL_EXIT", std::to_string(exitStatus));
-    }
+    void answer(const std::string& out, int exitStatus = 0) { standinAnswers(out, "", exitStatus); }
 
     // The second candidate, always joined with backslashes (on the native build that is one
     // file name in the scratch folder).

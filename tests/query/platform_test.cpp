@@ -3,7 +3,7 @@
 
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "query_fixture.h"
+#include "support/query_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
-#include "query_fixture.h"
 #include "scan/powershell_query.h"
 #include "scan/powershell_script.h"
+#include "support/query_fixture.h"
 
 namespace {
 
@@ -42,9 +42,7 @@ class powerShellTest : public queryTest {
     powerShellTest() { setEnvironment("PATH", standinDirectory()); }
 
     powerShellOutcome query(const std::string& out, const std::string& err, int exitStatus) {
-        setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("stdout.txt", out));
-        setEnvironment("FAKE_TOOL_STDERR_FILE", scratchFile("stderr.txt", err));
-        setEnvironment("FAKE_TOOL_EXIT", std::to_string(exitStatus));
+        standinAnswers(out, err, exitStatus);
         return collectPowerShellInfo();
     }
 };

@@ -4,7 +4,7 @@
 
 #include "platform/environment.h"
 #include "platform/process.h"
-#include "query_fixture.h"
+#include "support/query_fixture.h"
 
 namespace {
 

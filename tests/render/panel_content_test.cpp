@@ -5,6 +5,7 @@
 
 #include "render/palette.h"
 #include "render/panel_content.h"
+#include "support/language_scope.h"
 #include "text/catalogue.h"
 
 namespace {
@@ -12,9 +13,7 @@ namespace {
 // English texts throughout; the language choice is restored afterwards.
 class PanelContent : public ::testing::Test {
   protected:
-    PanelContent() : savedGerman_(germanUI) { germanUI = false; }
-    ~PanelContent() override { germanUI = savedGerman_; }
-    bool savedGerman_;
+    languageScope english{false};
 };
 
 TEST_F(PanelContent, StatusLineAndShownPercentage) {

@@ -20,16 +20,6 @@ class fontEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const fontsForAllTests =
     ::testing::AddGlobalTestEnvironment(new fontEnvironment);
 
-void writeScanState(const scanSetup& setup) {
-    writeLock guard(scanState.lock);
-    scanState.scanning = setup.scanning;
-    scanState.progress = setup.progress;
-    scanState.stage = setup.stage;
-    scanState.result = setup.result;
-    scanState.errorText = setup.errorText;
-    scanState.report = setup.report;
-}
-
 } // namespace
 
 canvas::canvas(int32_t width, int32_t height) : width_(width), height_(height) {
@@ -100,7 +90,7 @@ SIZE windowClientSize() {
     return {1160 - (frame.right - frame.left), 760 - (frame.bottom - frame.top)};
 }
 
-scopedScanState::scopedScanState(const scanSetup& setup) : savedHover_(hoverButton), savedGerman_(germanUI) {
+scopedScanState::scopedScanState(const scanSetup& setup) : savedHover_(hoverButton), language_(germanUI) {
     {
         readLock guard(scanState.lock);
         saved_ = {scanState.scanning, scanState.progress,  scanState.stage,
@@ -112,7 +102,6 @@ scopedScanState::scopedScanState(const scanSetup& setup) : savedHover_(hoverButt
 scopedScanState::~scopedScanState() {
     writeScanState(saved_);
     hoverButton = savedHover_;
-    germanUI = savedGerman_;
 }
 
 std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {

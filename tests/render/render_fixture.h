@@ -13,6 +13,8 @@
 
 #include "render/color.h"
 #include "scan/hardware_result.h"
+#include "support/language_scope.h"
+#include "support/scan_state_setup.h"
 
 // A top-down 32-bit DIB section selected into a memory DC.
 class canvas {
@@ -51,15 +53,6 @@ std::string colorText(colorRef colour);
 SIZE windowClientSize();
 
 // What a test puts into scanState; everything else takes its start value.
-struct scanSetup {
-    bool scanning = false;
-    int64_t progress = 0;
-    std::string stage;
-    std::shared_ptr<const HardwareResult> result;
-    std::string errorText;
-    std::string report;
-};
-
 // The state of each phase of a check.
 inline scanSetup runningCheck(int64_t progress, std::string stage) {
     scanSetup setup;
@@ -94,7 +87,7 @@ class scopedScanState {
   private:
     scanSetup saved_;
     int64_t savedHover_;
-    bool savedGerman_;
+    languageScope language_; // the language a test sets is undone too
 };
 
 // A successful check's record with its evaluation and cards, built from plausible hardware.

@@ -7,6 +7,7 @@
 #include "check/scan_state.h"
 #include "render/buttons.h"
 #include "render/fonts.h"
+#include "support/scan_state_setup.h"
 #include "window/main_window.h"
 #include "window/pointer_input.h"
 
@@ -24,15 +25,7 @@ void windowTest::SetUpTestSuite() {
 
 void windowTest::SetUp() {
     ASSERT_NE(window, nullptr);
-    {
-        writeLock guard(scanState.lock);
-        scanState.scanning = false;
-        scanState.progress = 0;
-        scanState.stage.clear();
-        scanState.result.reset();
-        scanState.errorText.clear();
-        scanState.report.clear();
-    }
+    writeScanState({});
     buttonRects.clear();
     hoverButton = 0;
     pointer.mouseTracking = false;

@@ -6,6 +6,8 @@
 #include "render/buttons.h"
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "support/language_scope.h"
+#include "support/scan_state_setup.h"
 #include "text/catalogue.h"
 #include "window/main_window.h"
 #include "window/window_proc.h"
@@ -73,13 +75,8 @@ TEST_F(mainWindowTest, closingOnlyEndsTheMessageLoop) {
 }
 
 TEST_F(mainWindowTest, timerTicksCreepTheProgressUpTo92AndAlwaysRepaint) {
-    struct row {
-        bool scanning;
-        int64_t before, after;
-    };
-    const row rows[] = {{true, 2, 3}, {true, 91, 92}, {true, 92, 92}, {true, 94, 94}, {false, 50, 50}};
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.before);
+    for (const progressCreepRow& r : progressCreepRows) {
+        SCOPED_TRACE(testing::Message() << r.scanning << " " << r.before);
         {
             writeLock guard(scanState.lock);
             scanState.scanning = r.scanning;
@@ -116,10 +113,12 @@ TEST_F(mainWindowTest, handCursorOnlyOverAHoveredButton) {
 TEST_F(mainWindowTest, aWindowThatCannotBeMadeShowsTheStartFailureBoxAndStillExitsWithZero) {
     // The class is registered already, so a second registration fails.
     std::future<messageBoxSeen> box = closeNextMessageBox(10000);
-    const bool germanBefore = germanUI;
-    EXPECT_EQ(runHardwareTest(), 0);
-    const messageBoxSeen seen = box.get();
-    germanUI = germanBefore;
+    messageBoxSeen seen;
+    {
+        const languageScope restored(germanUI); // start-up chooses the language anew
+        EXPECT_EQ(runHardwareTest(), 0);
+        seen = box.get();
+    }
     createFonts(); // the failed start-up deleted them
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.owner, nullptr);

@@ -1,0 +1,13 @@
+#include "support/scan_state_setup.h"
+
+#include "check/scan_state.h"
+
+void writeScanState(const scanSetup& setup) {
+    writeLock guard(scanState.lock);
+    scanState.scanning = setup.scanning;
+    scanState.progress = setup.progress;
+    scanState.stage = setup.stage;
+    scanState.result = setup.result;
+    scanState.errorText = setup.errorText;
+    scanState.report = setup.report;
+}

@@ -1,0 +1,31 @@
+// Putting the shared scan state into a chosen phase of a check, as the worker would leave it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scan/hardware_result.h"
+
+struct scanSetup {
+    bool scanning = false;
+    int64_t progress = 0;
+    std::string stage;
+    std::shared_ptr<const HardwareResult> result;
+    std::string errorText;
+    std::string report;
+};
+
+// Writes every field of the scan state under its lock; scanSetup{} is the state at start.
+void writeScanState(const scanSetup& setup);
+
+// One tick of the progress timer: the progress rises by one up to 92, only while a check runs.
+struct progressCreepRow {
+    bool scanning;
+    int64_t before;
+    int64_t after;
+};
+inline constexpr progressCreepRow progressCreepRows[] = {
+    {true, 2, 3},    {true, 91, 92},  {true, 92, 92},    {true, 94, 94},
+    {false, 40, 40}, {false, 50, 50}, {false, 100, 100},
+};
