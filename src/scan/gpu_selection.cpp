@@ -68,9 +68,14 @@ bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
     const processResult run = runProcess(
         program, {"--query-gpu=name,memory.total,driver_version", "--format=csv,noheader,nounits"});
     if (!run.started || run.exitCode != 0) return false;
+    return applyNvidiaSmiAnswer(run.out, result);
+}
 
-    const std::string output = trimSpace(sanitizeUtf8(run.out));
-    const std::string_view firstLine = split(output, '\n').front();
+} // namespace
+
+bool applyNvidiaSmiAnswer(std::string_view output, HardwareResult& result) {
+    const std::string text = trimSpace(sanitizeUtf8(output));
+    const std::string_view firstLine = split(text, '\n').front();
     const std::vector<std::string_view> fields = split(firstLine, ',');
     if (fields.size() < 3) return false;
 
@@ -81,8 +86,6 @@ bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
     result.CUDA = true;
     return true;
 }
-
-} // namespace
 
 int64_t adapterScore(std::string_view name) {
     const std::string lower = toLowerText(name);

@@ -20,5 +20,10 @@ void chooseGPU(HardwareResult& result, const psInfo& document);
 // name, memory and driver, and sets CUDA when it answers. Failures change nothing.
 void supplementNvidiaInfo(HardwareResult& result);
 
+// The answer part of supplementNvidiaInfo, on nvidia-smi's standard output: trimmed, first line,
+// split at commas. With at least three fields it sets GPUName, GPUDriver, CUDA and (when the
+// memory field is a decimal number of MiB) VRAMGB, and returns true; otherwise nothing changes.
+bool applyNvidiaSmiAnswer(std::string_view output, HardwareResult& result);
+
 // True when the path is not empty, exists (links followed) and is not a directory.
 bool fileExists(std::string_view path);

@@ -13,6 +13,9 @@ struct conversion {
     size_t width = 0;
     int precision = -1;
     char verb = 0;
+    // The verb as written: one whole character, so that an unknown non-ASCII verb is echoed
+    // without cutting its UTF-8 sequence apart.
+    std::string_view verbText;
 };
 
 std::string integerText(int64_t v) {
@@ -29,6 +32,13 @@ std::string shortestText(double v) {
     return std::string(buf, r.ptr);
 }
 
+// "%d" of a float: truncated toward zero. A value that no 64-bit integer holds (NaN, the
+// infinities, beyond +-2^63) cannot be converted, so it keeps its own text.
+std::string floatAsIntegerText(double v) {
+    if (v >= -9223372036854775808.0 && v < 9223372036854775808.0) return integerText(static_cast<int64_t>(v));
+    return shortestText(v);
+}
+
 std::string render(const conversion& s, const formatArg& arg) {
     const auto& v = arg.value;
     switch (s.verb) {
@@ -40,7 +50,7 @@ std::string render(const conversion& s, const formatArg& arg) {
         return std::get<bool>(v) ? "true" : "false";
     case 'd':
         if (auto* i = std::get_if<int64_t>(&v)) return integerText(*i);
-        if (auto* d = std::get_if<double>(&v)) return integerText(static_cast<int64_t>(*d));
+        if (auto* d = std::get_if<double>(&v)) return floatAsIntegerText(*d);
         if (auto* b = std::get_if<bool>(&v)) return *b ? "1" : "0";
         return std::string(std::get<std::string_view>(v));
     case 'f': {
@@ -52,9 +62,9 @@ std::string render(const conversion& s, const formatArg& arg) {
     }
     case 't':
         if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-        return render(conversion{false, 0, -1, 'v'}, arg);
+        return render(conversion{false, 0, -1, 'v', "v"}, arg);
     default:
-        return std::string("%!") + s.verb;
+        return "%!" + std::string(s.verbText);
     }
 }
 
@@ -66,16 +76,32 @@ void pad(std::string& out, const std::string& text, const conversion& s) {
     if (s.leftAlign) out.append(fill, ' ');
 }
 
+// The digits of a width or precision at pattern[j], advancing j past them. A count above a
+// million is refused (false): it could only be a mistake, and would make a text of that size.
+bool readCount(std::string_view pattern, size_t& j, size_t& count) {
+    constexpr size_t largestCount = 1000000;
+    count = 0;
+    bool fits = true;
+    for (; j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9'; ++j) {
+        if (fits) count = count * 10 + size_t(pattern[j] - '0');
+        fits = fits && count <= largestCount;
+    }
+    if (!fits) count = 0;
+    return fits;
+}
+
 } // namespace
 
 std::string fixedPoint(double value, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
-    // 1e308 with 2 decimals needs about 312 characters.
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    // The largest double has 309 digits before the point; with a sign, the point and the
+    // decimals (a negative count means six, as in printf) that is the longest text.
+    std::string text(size_t(decimals < 0 ? 6 : decimals) + 312, '\0');
+    auto r = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return shortestText(value);
-    return std::string(buf, r.ptr);
+    text.resize(size_t(r.ptr - text.data()));
+    return text;
 }
 
 std::string format(std::string_view pattern, std::initializer_list<formatArg> args) {
@@ -96,22 +122,28 @@ std::string format(std::string_view pattern, std::initializer_list<formatArg> ar
             continue;
         }
         if (pattern[j] == '-') s.leftAlign = true, ++j;
-        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
-            s.width = s.width * 10 + (pattern[j++] - '0');
+        const bool widthFits = readCount(pattern, j, s.width);
+        bool precisionFits = true;
         if (j < pattern.size() && pattern[j] == '.') {
-            s.precision = 0;
+            size_t precision = 0;
             ++j;
-            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
-                s.precision = s.precision * 10 + (pattern[j++] - '0');
+            precisionFits = readCount(pattern, j, precision);
+            s.precision = int(precision);
         }
         if (j >= pattern.size()) {
             out.append(pattern.substr(i));
             break;
         }
+        // A count too large is marked and left out; the conversion goes on without it.
+        if (!widthFits) out += "%!(BADWIDTH)", s.width = 0;
+        if (!precisionFits) out += "%!(BADPREC)", s.precision = -1;
         s.verb = pattern[j];
-        i = j;
+        size_t verbEnd = j;
+        nextCodePoint(pattern, verbEnd);
+        s.verbText = pattern.substr(j, verbEnd - j);
+        i = verbEnd - 1;
         if (next == args.end()) {
-            out += std::string("%!") + s.verb + "(MISSING)";
+            out += "%!" + std::string(s.verbText) + "(MISSING)";
             continue;
         }
         pad(out, render(s, *next++), s);

@@ -4,7 +4,8 @@
 //
 // Supported: %s (text), %d (integer), %.Nf (fixed point), %t (true/false), %v (default form:
 // text as is, integer in decimal, float shortest round-trip, flag true/false), a '-' flag and
-// a width for left justification counted in code points (%-28s), and %%.
+// a width for left justification counted in code points (%-28s), and %%. A width or precision
+// above a million is refused: "%!(BADWIDTH)" or "%!(BADPREC)" takes its place in the text.
 #pragma once
 
 #include <cstdint>

@@ -58,6 +58,11 @@ TEST(FixedPoint, LargestDoubleHasAllItsDigits) {
     EXPECT_EQ(text.substr(0, 17), "17976931348623157");
     EXPECT_EQ(text.substr(text.size() - 3), ".00");
     EXPECT_EQ(fixedPoint(-std::numeric_limits<double>::max(), 0).size(), 310u);
+    // Many decimals after a long integer part: every digit, never the short exponent form.
+    const std::string many = fixedPoint(-1.9312447263823869e+184, 267);
+    EXPECT_EQ(many.size(), 1u + 185u + 1u + 267u);
+    EXPECT_EQ(many.substr(0, 18), "-19312447263823869");
+    EXPECT_EQ(many.substr(many.size() - 268), "." + std::string(267, '0'));
 }
 
 TEST(Format, Verbs) {
@@ -73,6 +78,13 @@ TEST(Format, Verbs) {
         {format("%d", {int64_t(9223372036854775807LL)}), "9223372036854775807"},
         {format("%d", {std::numeric_limits<int64_t>::min()}), "-9223372036854775808"},
         {format("%d", {4000000000u}), "4000000000"},
+        {format("%d", {-5.9}), "-5"}, // a float argument to the integer verb: truncated
+        // A float that no 64-bit integer holds keeps its own text.
+        {format("%d", {1.82502e+184}), "1.82502e+184"},
+        {format("%d", {1e19}), "1e+19"},
+        {format("%d", {-9223372036854775808.0}), "-9223372036854775808"},
+        {format("%d", {std::numeric_limits<double>::quiet_NaN()}), "NaN"},
+        {format("%d", {-std::numeric_limits<double>::infinity()}), "-Inf"},
         {format("%.0f", {2.5}), "2"},
         {format("%.1f", {0.25}), "0.2"},
         {format("%.1f", {0.35}), "0.3"},
@@ -130,6 +142,16 @@ TEST(Format, MismatchedArgumentsStillGiveText) {
     EXPECT_EQ(format("%d", {1, 2}), "1");
     EXPECT_EQ(format("abc%-", {1}), "abc%-");
     EXPECT_EQ(format("%.", {1.0}), "%.");
+    // An unknown verb is echoed as a whole character, never half of its UTF-8 sequence.
+    EXPECT_EQ(format("%· %s", {"a", "b"}), "%!· b");
+    EXPECT_EQ(format("%·", {}), "%!·(MISSING)");
+    EXPECT_EQ(format("%\xc2", {1}), "%!\xc2"); // not UTF-8: the one byte
+    // Counts beyond a million are refused, however many digits they have; up to a million they hold.
+    EXPECT_EQ(format("%.4444444444f|", {2.5}), "%!(BADPREC)2.500000|");
+    EXPECT_EQ(format("%-99999999999999999999999s|", {"a"}), "%!(BADWIDTH)a|");
+    EXPECT_EQ(format("%1000001d", {7}), "%!(BADWIDTH)7");
+    EXPECT_EQ(format("%1000000d", {7}).size(), 1000000u);
+    EXPECT_EQ(format("%.1000000f", {0.5}).size(), 1000002u);
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 //   FAKE_TOOL_STDIN_REPORT read standard input to its end, print "stdin-eof <bytes>" or
 //                          "stdin-error" on standard output
 //   FAKE_TOOL_STDOUT_FILE  copy that file's bytes to standard output
+//   FAKE_TOOL_STDOUT_FILE_<NAME>  the same for the program of that name only, in place of
+//                          FAKE_TOOL_STDOUT_FILE (NAME: the file name without .exe, upper case,
+//                          '-' as '_': POWERSHELL, NVIDIA_SMI), so that one check can give each
+//                          stand-in its own answer
 //   FAKE_TOOL_STDERR_FILE  copy that file's bytes to standard error
 //   FAKE_TOOL_FLOOD        write that many bytes ('o' / 'e') to each stream, interleaved
 //                          in small chunks
@@ -162,6 +166,16 @@ void writeFile(const std::string& path, const char* mode, const std::string& byt
     std::fclose(file);
 }
 
+// This program's file name without ".exe", upper case, '-' as '_' (NVIDIA_SMI).
+std::string ownName() {
+    std::string name = ownPath();
+    name = name.substr(name.find_last_of("\\/") + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    for (char& c : name)
+        c = c == '-' ? '_' : (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+    return name;
+}
+
 void flood(size_t bytes) {
     const std::string out(4096, 'o'), err(4096, 'e');
     for (size_t done = 0; done < bytes;) {
@@ -189,7 +203,9 @@ int run(const std::vector<std::string>& arguments) {
         const std::string report = n < 0 ? "stdin-error" : "stdin-eof " + std::to_string(n);
         writeStream(1, report.data(), report.size());
     }
-    if (const std::string path = env("FAKE_TOOL_STDOUT_FILE"); !path.empty()) {
+    std::string stdoutFile = env(("FAKE_TOOL_STDOUT_FILE_" + ownName()).c_str());
+    if (stdoutFile.empty()) stdoutFile = env("FAKE_TOOL_STDOUT_FILE");
+    if (const std::string path = stdoutFile; !path.empty()) {
         const std::string bytes = readFile(path);
         writeStream(1, bytes.data(), bytes.size());
     }
