@@ -8,6 +8,7 @@ TONVELO_PACKAGES=(
   wine64 xvfb xauth xdotool imagemagick librsvg2-bin
   nlohmann-json3-dev googletest
   locales fonts-open-sans
+  mount
 )
 
 ensure_packages() {

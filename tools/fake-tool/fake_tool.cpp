@@ -6,14 +6,15 @@
 //   FAKE_TOOL_STDIN_REPORT read standard input to its end, print "stdin-eof <bytes>" or
 //                          "stdin-error" on standard output
 //   FAKE_TOOL_STDOUT_FILE  copy that file's bytes to standard output
-//   FAKE_TOOL_STDOUT_FILE_<NAME>  the same for the program of that name only, in place of
-//                          FAKE_TOOL_STDOUT_FILE (NAME: the file name without .exe, upper case,
-//                          '-' as '_': POWERSHELL, NVIDIA_SMI), so that one check can give each
-//                          stand-in its own answer
 //   FAKE_TOOL_STDERR_FILE  copy that file's bytes to standard error
 //   FAKE_TOOL_FLOOD        write that many bytes ('o' / 'e') to each stream, interleaved
 //                          in small chunks
+//   FAKE_TOOL_HANG         (any value) after writing, never end: wait until killed
 //   FAKE_TOOL_EXIT         the exit status (default 0)
+// Each setting may also be given for one stand-in alone, as FAKE_TOOL_<NAME>_<SETTING>, NAME
+// being the program's file name without ".exe", upper-cased, other characters than letters and
+// digits as '_' (FAKE_TOOL_NVIDIA_SMI_STDOUT_FILE): that one wins over FAKE_TOOL_<SETTING>, so a
+// test can give powershell.exe and nvidia-smi.exe different answers in one run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +44,17 @@ std::wstring widen(const std::string& text) {
     return out;
 }
 
-std::string env(const char* name) {
-    const wchar_t* value = _wgetenv(widen(name).c_str());
-    return value ? narrow(value) : std::string();
+// Present (also with an empty value) or not.
+bool envGet(const std::string& name, std::string& value) {
+    const wchar_t* found = _wgetenv(widen(name).c_str());
+    if (found == nullptr) return false;
+    value = narrow(found);
+    return true;
+}
+
+[[noreturn]] void sleepForever() {
+    for (;;)
+        Sleep(INFINITE);
 }
 
 FILE* openFile(const std::string& path, const char* mode) {
@@ -101,9 +110,16 @@ int wmain(int argc, wchar_t** argv) {
 
 namespace {
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+bool envGet(const std::string& name, std::string& value) {
+    const char* found = std::getenv(name.c_str());
+    if (found == nullptr) return false;
+    value = found;
+    return true;
+}
+
+[[noreturn]] void sleepForever() {
+    for (;;)
+        pause();
 }
 
 FILE* openFile(const std::string& path, const char* mode) {
@@ -147,6 +163,29 @@ int main(int argc, char** argv) {
 
 namespace {
 
+// "C:\x\nvidia-smi.exe" -> "NVIDIA_SMI".
+std::string toolName() {
+    std::string name = ownPath();
+    name = name.substr(name.find_last_of("\\/") + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        else if (!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            c = '_';
+    }
+    return name;
+}
+
+// FAKE_TOOL_<NAME>_<setting> when present, else FAKE_TOOL_<setting>, else empty.
+std::string env(const char* setting) {
+    static const std::string name = toolName();
+    std::string value;
+    if (envGet("FAKE_TOOL_" + name + "_" + setting, value)) return value;
+    envGet(std::string("FAKE_TOOL_") + setting, value);
+    return value;
+}
+
 std::string readFile(const std::string& path) {
     std::string bytes;
     FILE* file = openFile(path, "rb");
@@ -166,16 +205,6 @@ void writeFile(const std::string& path, const char* mode, const std::string& byt
     std::fclose(file);
 }
 
-// This program's file name without ".exe", upper case, '-' as '_' (NVIDIA_SMI).
-std::string ownName() {
-    std::string name = ownPath();
-    name = name.substr(name.find_last_of("\\/") + 1);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
-    for (char& c : name)
-        c = c == '-' ? '_' : (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
-    return name;
-}
-
 void flood(size_t bytes) {
     const std::string out(4096, 'o'), err(4096, 'e');
     for (size_t done = 0; done < bytes;) {
@@ -189,33 +218,32 @@ void flood(size_t bytes) {
 } // namespace
 
 int run(const std::vector<std::string>& arguments) {
-    if (const std::string path = env("FAKE_TOOL_RUN_LOG"); !path.empty()) {
+    if (const std::string path = env("RUN_LOG"); !path.empty()) {
         writeFile(path, "ab", ownPath() + "\n");
     }
-    if (const std::string path = env("FAKE_TOOL_ARGS_FILE"); !path.empty()) {
+    if (const std::string path = env("ARGS_FILE"); !path.empty()) {
         std::string lines;
         for (const std::string& argument : arguments)
             lines += argument + "\n";
         writeFile(path, "wb", lines);
     }
-    if (!env("FAKE_TOOL_STDIN_REPORT").empty()) {
+    if (!env("STDIN_REPORT").empty()) {
         const long long n = readAllInput();
         const std::string report = n < 0 ? "stdin-error" : "stdin-eof " + std::to_string(n);
         writeStream(1, report.data(), report.size());
     }
-    std::string stdoutFile = env(("FAKE_TOOL_STDOUT_FILE_" + ownName()).c_str());
-    if (stdoutFile.empty()) stdoutFile = env("FAKE_TOOL_STDOUT_FILE");
-    if (const std::string path = stdoutFile; !path.empty()) {
+    if (const std::string path = env("STDOUT_FILE"); !path.empty()) {
         const std::string bytes = readFile(path);
         writeStream(1, bytes.data(), bytes.size());
     }
-    if (const std::string path = env("FAKE_TOOL_STDERR_FILE"); !path.empty()) {
+    if (const std::string path = env("STDERR_FILE"); !path.empty()) {
         const std::string bytes = readFile(path);
         writeStream(2, bytes.data(), bytes.size());
     }
-    if (const std::string count = env("FAKE_TOOL_FLOOD"); !count.empty()) {
+    if (const std::string count = env("FLOOD"); !count.empty()) {
         flood(std::strtoull(count.c_str(), nullptr, 10));
     }
-    const std::string exitStatus = env("FAKE_TOOL_EXIT");
+    if (!env("HANG").empty()) sleepForever();
+    const std::string exitStatus = env("EXIT");
     return exitStatus.empty() ? 0 : std::atoi(exitStatus.c_str());
 }

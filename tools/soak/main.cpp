@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
 
     // Both stand-ins first on PATH, each with its own answer.
     setEnvironment("PATH", std::string(TONVELO_STANDIN_DIR) + ";" + environmentValue("PATH"));
-    setEnvironment("FAKE_TOOL_STDOUT_FILE_POWERSHELL", std::string(TONVELO_SOAK_DOCUMENT));
-    setEnvironment("FAKE_TOOL_STDOUT_FILE_NVIDIA_SMI", std::string(TONVELO_SOAK_NVIDIA_ANSWER));
+    setEnvironment("FAKE_TOOL_POWERSHELL_STDOUT_FILE", std::string(TONVELO_SOAK_DOCUMENT));
+    setEnvironment("FAKE_TOOL_NVIDIA_SMI_STDOUT_FILE", std::string(TONVELO_SOAK_NVIDIA_ANSWER));
 
     // The product's start-up, as runHardwareTest does it.
     detectGermanUI();
