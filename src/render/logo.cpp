@@ -100,12 +100,28 @@ void drawPNG(HDC dc, gdiplusImage* image, int32_t x, int32_t y, int32_t width, i
     if (logo.module == nullptr || image == nullptr) {
         return;
     }
-    gdiplusGraphics* graphics = nullptr;
-    if (logo.api.GdipCreateFromHDC(dc, &graphics) != 0 || graphics == nullptr) {
-        return;
+    // Wine's GDI+ draws through a world transform set on the device context (a scaled picture,
+    // paintScaled); that every GDI+ does is nothing to rely on. So the image goes to its place in
+    // device pixels with the transform set aside while GDI+ draws: the same picture either way.
+    XFORM world{};
+    const bool transformed = GetGraphicsMode(dc) == GM_ADVANCED && GetWorldTransform(dc, &world) &&
+                             (world.eM11 != 1 || world.eM12 != 0 || world.eM21 != 0 || world.eM22 != 1 ||
+                              world.eDx != 0 || world.eDy != 0);
+    if (transformed) {
+        POINT corners[2] = {{x, y}, {x + width, y + height}};
+        LPtoDP(dc, corners, 2);
+        x = corners[0].x;
+        y = corners[0].y;
+        width = corners[1].x - corners[0].x;
+        height = corners[1].y - corners[0].y;
+        ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
     }
-    logo.api.GdipDrawImageRectI(graphics, image, x, y, width, height);
-    logo.api.GdipDeleteGraphics(graphics);
+    gdiplusGraphics* graphics = nullptr;
+    if (logo.api.GdipCreateFromHDC(dc, &graphics) == 0 && graphics != nullptr) {
+        logo.api.GdipDrawImageRectI(graphics, image, x, y, width, height);
+        logo.api.GdipDeleteGraphics(graphics);
+    }
+    if (transformed) SetWorldTransform(dc, &world);
 }
 
 void drawFallbackLogo(HDC dc, int32_t x, int32_t y, int32_t size) {

@@ -23,11 +23,37 @@ class paintScope {
 
 } // namespace
 
-void paintWindow(HWND window) {
+void paintWindow(HWND window, const pictureScale& scale) {
     paintScope paint(window);
-    RECT client{};
-    GetClientRect(window, &client);
-    paintClient(paint.dc(), client.right, client.bottom);
+    if (scale.factor == 1.0) {
+        RECT client{};
+        GetClientRect(window, &client);
+        paintClient(paint.dc(), client.right, client.bottom);
+    } else {
+        paintScaled(paint.dc(), scale);
+    }
+}
+
+// The scale is applied while drawing, not by shrinking a finished picture: there is no off-screen
+// picture to shrink (every paint draws straight onto the window), and GDI then renders text from
+// the fonts at the smaller size, crisp, where stretching a bitmap would blur it or drop pixel
+// columns. The two things GDI does not pass through the world transform, clipping regions and
+// GDI+ drawing, map their coordinates themselves (drawGradientRounded, drawPNG).
+void paintScaled(HDC dc, const pictureScale& scale) {
+    if (scale.factor == 1.0) {
+        paintClient(dc, scale.W, scale.H);
+        return;
+    }
+    const int previousMode = SetGraphicsMode(dc, GM_ADVANCED);
+    XFORM previous{};
+    GetWorldTransform(dc, &previous);
+    const auto f = static_cast<FLOAT>(scale.factor);
+    const XFORM shrink{f, 0, 0, f, 0, 0};
+    SetWorldTransform(dc, &shrink);
+    paintClient(dc, scale.W, scale.H);
+    // In this order: GDI leaves the advanced mode only with the identity transform in place.
+    SetWorldTransform(dc, &previous);
+    SetGraphicsMode(dc, previousMode);
 }
 
 void paintClient(HDC dc, int32_t W, int32_t H) {

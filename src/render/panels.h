@@ -9,11 +9,26 @@
 
 #include "scan/hardware_result.h"
 
-// WM_PAINT: BeginPaint, paintClient over the client rectangle, EndPaint on every path.
-void paintWindow(HWND window);
+// The picture drawn smaller than laid out, for a window whose screen is too small for it: the
+// layout of a W x H client area is scaled by factor (below 1) through one world transform.
+// factor 1 means the picture as laid out, for the window's own client area.
+struct pictureScale {
+    double factor = 1.0;
+    int32_t W = 0;
+    int32_t H = 0;
+};
+
+// WM_PAINT: BeginPaint, the picture over the client rectangle (at factor 1 paintClient, else
+// paintScaled), EndPaint on every path.
+void paintWindow(HWND window, const pictureScale& scale = {});
 
 // Paints the whole picture into any device context of a W x H client area.
 void paintClient(HDC dc, int32_t W, int32_t H);
+
+// paintClient for the layout size in scale, every coordinate multiplied by its factor; the device
+// context's graphics mode and world transform are restored afterwards. At factor 1 it is
+// paintClient itself, with no other call.
+void paintScaled(HDC dc, const pictureScale& scale);
 
 void drawBackgroundGlow(HDC dc, int32_t W, int32_t H);
 void drawHeader(HDC dc, int32_t W);

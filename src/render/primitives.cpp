@@ -48,9 +48,14 @@ void drawGradientRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t 
 void drawGradientRounded(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t radius,
                          std::span<const colorStop> stops) {
     // One pixel wider and higher than the rectangle: a region excludes its right and bottom
-    // edges, RoundRect outlines include them.
-    scopedGdiObject<HRGN> region(
-        CreateRoundRectRgn(left, top, right + 1, bottom + 1, 2 * radius, 2 * radius));
+    // edges, RoundRect outlines include them. A clipping region is in device pixels, which the
+    // world transform of a scaled picture (paintScaled) does not reach, so the corners and the
+    // corner size go through the device context's mapping here; unscaled, it changes nothing.
+    POINT corners[3] = {{left, top}, {right + 1, bottom + 1}, {left + 2 * radius, top + 2 * radius}};
+    LPtoDP(dc, corners, 3);
+    scopedGdiObject<HRGN> region(CreateRoundRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y,
+                                                    corners[2].x - corners[0].x,
+                                                    corners[2].y - corners[0].y));
     SelectClipRgn(dc, region.get());
     drawGradientRect(dc, left, top, right, bottom, gradientLeftToRight, stops);
     SelectClipRgn(dc, nullptr);

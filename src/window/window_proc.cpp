@@ -2,13 +2,27 @@
 
 #include "check/scan_state.h"
 #include "render/panels.h"
+#include "window/main_window.h"
 #include "window/pointer_input.h"
 #include "window/scan_control.h"
+#include "window/screen_fit.h"
 
 clientPoint pointFromLParam(LPARAM lParam) {
     const auto bits = static_cast<uint64_t>(lParam);
     return {static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>((bits >> 16) & 0xFFFF)};
 }
+
+namespace {
+
+// A pointer position in the layout's pixels, which the buttons are hit-tested in: the client
+// position divided by the picture's scale (the same position at factor 1).
+clientPoint layoutPointFromLParam(LPARAM lParam) {
+    const clientPoint p = pointFromLParam(lParam);
+    const double factor = clientScale();
+    return {layoutCoordinate(p.x, factor), layoutCoordinate(p.y, factor)};
+}
+
+} // namespace
 
 LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -19,7 +33,7 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         PostQuitMessage(0);
         return 0;
     case WM_PAINT:
-        paintWindow(window);
+        paintWindow(window, mainWindowState.scale);
         return 0;
     case WM_SETCURSOR:
         if (setButtonCursor()) return 1;
@@ -28,12 +42,12 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         handleProgressTimer(window);
         return 0;
     case WM_MOUSEMOVE: {
-        const clientPoint p = pointFromLParam(lParam);
+        const clientPoint p = layoutPointFromLParam(lParam);
         handleMouseMove(window, p.x, p.y);
         return 0;
     }
     case WM_LBUTTONDOWN: {
-        const clientPoint p = pointFromLParam(lParam);
+        const clientPoint p = layoutPointFromLParam(lParam);
         handleClick(p.x, p.y);
         return 0;
     }

@@ -55,7 +55,9 @@ picture captureClient(HWND window) {
     return canvas.take(client.right, client.bottom);
 }
 
-picture paintExpected(const shownState& state, int32_t W, int32_t H) {
+namespace {
+
+void showState(const shownState& state) {
     {
         writeLock guard(scanState.lock);
         scanState.scanning = state.scanning;
@@ -66,8 +68,21 @@ picture paintExpected(const shownState& state, int32_t W, int32_t H) {
         scanState.result = state.result;
     }
     hoverButton = 0;
+}
+
+} // namespace
+
+picture paintExpected(const shownState& state, int32_t W, int32_t H) {
+    showState(state);
     bitmapCanvas canvas(W, H);
     paintClient(canvas.dc, W, H);
+    return canvas.take(W, H);
+}
+
+picture paintExpectedScaled(const shownState& state, const pictureScale& scale, int32_t W, int32_t H) {
+    showState(state);
+    bitmapCanvas canvas(W, H);
+    paintScaled(canvas.dc, scale);
     return canvas.take(W, H);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/panels.h"
 #include "scan/hardware_result.h"
 
 struct picture {
@@ -39,6 +40,9 @@ struct shownState {
 
 // paintClient into a W x H bitmap with this process's scan state set to state, nothing hovered.
 picture paintExpected(const shownState& state, int32_t W, int32_t H);
+// The same for a window whose picture is scaled (paintScaled): a W x H bitmap (the client area)
+// holding the picture of scale's layout at its factor.
+picture paintExpectedScaled(const shownState& state, const pictureScale& scale, int32_t W, int32_t H);
 
 // Pixels that differ inside area, leaving out the pixels inside any of the holes.
 int64_t differingPixels(const picture& a, const picture& b, const RECT& area,

@@ -1,0 +1,49 @@
+#include "window/screen_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A product of a layout size and a factor meant to land on a whole pixel (the side that limits
+// the factor) can come out a hair below it in floating point.
+constexpr double wholePixelSlack = 1e-9;
+
+int32_t scaledDown(int32_t length, double factor) {
+    return std::max<int32_t>(1, int32_t(std::floor(double(length) * factor + wholePixelSlack)));
+}
+
+bool isEmpty(const screenRect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+int32_t placeAlong(int32_t preferred, int32_t low, int32_t high, int32_t length) {
+    return std::max(low, std::min(preferred, high - length));
+}
+
+} // namespace
+
+clientFit fitClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, int32_t frameWidth,
+                              int32_t frameHeight, const screenRect& workArea) {
+    const clientFit unscaled{1.0, layoutWidth, layoutHeight};
+    if (isEmpty(workArea) || layoutWidth <= 0 || layoutHeight <= 0) return unscaled;
+    const int64_t availableWidth = int64_t(workArea.right) - workArea.left - frameWidth;
+    const int64_t availableHeight = int64_t(workArea.bottom) - workArea.top - frameHeight;
+    if (availableWidth >= layoutWidth && availableHeight >= layoutHeight) return unscaled;
+
+    double factor = std::min(double(availableWidth) / layoutWidth, double(availableHeight) / layoutHeight);
+    factor = std::max(factor, minimumClientScale);
+    return {factor, scaledDown(layoutWidth, factor), scaledDown(layoutHeight, factor)};
+}
+
+windowPosition placeInWorkArea(const screenRect& workArea, int32_t preferredX, int32_t preferredY,
+                               int32_t outerWidth, int32_t outerHeight) {
+    if (isEmpty(workArea)) return {preferredX, preferredY};
+    return {placeAlong(preferredX, workArea.left, workArea.right, outerWidth),
+            placeAlong(preferredY, workArea.top, workArea.bottom, outerHeight)};
+}
+
+int32_t layoutCoordinate(int32_t client, double factor) {
+    if (factor == 1.0) return client;
+    return int32_t(std::floor((double(client) + 0.5) / factor));
+}

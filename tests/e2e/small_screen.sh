@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Runs an end-to-end test program under Wine on a virtual screen of a given size and work area.
+#
+# Wine binds a prefix's session (its wineserver and desktop process) to the display it started
+# on and reads the monitors and their work areas once, when the session starts: a process on a
+# second display joins the running session and still sees the first screen. So these tests have
+# a prefix of their own, and every screen a session of its own in it:
+#   small_screen.sh prefix DIR WINE64      makes the prefix in DIR (a CTest fixture, once)
+#   small_screen.sh run DIR WINE64 WIDTHxHEIGHT LEFT,TOP,RIGHT,BOTTOM SHOTS PROGRAM [ARGS...]
+#                                          starts Xvfb of that size with that work area, runs
+#                                          PROGRAM there, and turns the screenshot it leaves into
+#                                          SHOTS/small-screen-WIDTHxHEIGHT.png
+#   small_screen.sh remove DIR WINE64      ends the prefix's session and removes DIR
+# Xvfb has no taskbar; the work area is the root window's _NET_WORKAREA, which Wine takes for
+# SPI_GETWORKAREA and GetMonitorInfo. Everything started here is stopped on every way out.
+set -Eeuo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+TONVELO_SCRIPT=tests/e2e/small_screen.sh
+source "$here/../../scripts/lib/fail.sh"
+source "$here/../../scripts/lib/wine.sh"
+
+[ $# -ge 3 ] || fail "usage: small_screen.sh prefix|run|remove DIR WINE64 [...]"
+mode=$1 dir=$2
+WINE64=$3
+shift 3
+wine_locate
+export WINEPREFIX="$dir/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME="$dir/home"
+
+xvfb_pid=""
+stop_session() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
+case $mode in
+prefix)
+  stop_session
+  rm -rf "$dir"
+  mkdir -p "$HOME/Desktop"
+  trap stop_session EXIT
+  # The monitors come from each session's own display; the prefix needs none.
+  unset DISPLAY
+  "$WINE64" wineboot --init >"$dir/wineboot.log" 2>&1 || fail "wineboot --init failed (log: $dir/wineboot.log)"
+  # Open Sans stands in for Segoe UI, as in every other test prefix (scripts/lib/wine.sh).
+  "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v "Segoe UI" /t REG_SZ /d "Open Sans" /f >"$dir/reg.log" 2>&1 || fail "reg add failed (log: $dir/reg.log)"
+  # Until the session has ended its registry may not be on disk.
+  "$WINESERVER" -w
+  ;;
+
+run)
+  [ $# -ge 4 ] || fail "usage: small_screen.sh run DIR WINE64 WIDTHxHEIGHT L,T,R,B SHOTS PROGRAM [ARGS...]"
+  screen=$1 work=$2 shots=$3
+  shift 3
+  [[ $screen =~ ^[0-9]+x[0-9]+$ ]] || fail "screen size '$screen' is not WIDTHxHEIGHT"
+  [[ $work =~ ^-?[0-9]+,-?[0-9]+,[0-9]+,[0-9]+$ ]] || fail "work area '$work' is not LEFT,TOP,RIGHT,BOTTOM"
+  [ -d "$WINEPREFIX" ] || fail "no prefix in $dir (the fixture small_screen_prefix makes it)"
+  command -v xprop >/dev/null || fail "xprop not found (package x11-utils)"
+  IFS=, read -r left top right bottom <<<"$work"
+  run_dir="$dir/$screen"
+  rm -rf "$run_dir"
+  mkdir -p "$run_dir" "$shots"
+  trap stop_session EXIT
+  # A session of this prefix still running (an earlier run cut short) would keep its screen.
+  stop_session
+
+  # -noreset: without it the server resets, and forgets the work area, when xprop disconnects.
+  Xvfb -displayfd 1 -screen 0 "${screen}x24" -noreset -nolisten tcp >"$run_dir/display" 2>"$run_dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
+  [ -s "$run_dir/display" ] || fail "Xvfb did not start within 10 s (log: $run_dir/xvfb.log)"
+  export DISPLAY=":$(head -n1 "$run_dir/display")"
+  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "$left, $top, $((right - left)), $((bottom - top))"
+
+  shot="$run_dir/screen.bmp"
+  rc=0
+  # Ends well within CTest's limit, so that the session is still stopped here on a hang.
+  TONVELO_SCREEN=$screen TONVELO_WORK_AREA=$work TONVELO_SCREENSHOT=$shot \
+    timeout --kill-after=10 240 "$WINE64" "$@" || rc=$?
+  stop_session
+  if [ "$rc" -ne 0 ]; then
+    # What a failed test keeps for a look lies in the prefix's temporary folder, and the prefix
+    # goes when the fixture ends.
+    kept="$dir-kept/$screen"
+    rm -rf "$kept"
+    mkdir -p "$kept"
+    cp -r "$WINEPREFIX"/drive_c/users/*/Temp/tnp-e2e-* "$run_dir"/*.log "$kept"/ 2>/dev/null || true
+    echo "small_screen.sh: $screen failed (status $rc); pictures and logs in $kept" >&2
+  fi
+  if [ -s "$shot" ]; then
+    # The screen outside the work area (where a taskbar would be) in grey, so that the picture
+    # shows the window keeping out of it.
+    width=${screen%x*} height=${screen#*x}
+    bands=()
+    [ "$top" -gt 0 ] && bands+=(-draw "rectangle 0,0 $((width - 1)),$((top - 1))")
+    [ "$bottom" -lt "$height" ] && bands+=(-draw "rectangle 0,$bottom $((width - 1)),$((height - 1))")
+    [ "$left" -gt 0 ] && bands+=(-draw "rectangle 0,0 $((left - 1)),$((height - 1))")
+    [ "$right" -lt "$width" ] && bands+=(-draw "rectangle $right,0 $((width - 1)),$((height - 1))")
+    convert "$shot" -fill 'rgb(72,78,92)' "${bands[@]}" "$shots/small-screen-$screen.png" ||
+      fail "the screenshot could not be converted ($shot)"
+  fi
+  exit $rc
+  ;;
+
+remove)
+  stop_session
+  rm -rf "$dir"
+  ;;
+
+*)
+  fail "unknown mode '$mode' (prefix, run or remove)"
+  ;;
+esac
