@@ -319,7 +319,7 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
         contents[utf8(entry.path().filename().wstring())] =
-            entry.is_directory() ? "<folder>" : readFile(entry.path());
+            entry.is_directory() ? "<folder>" : readBytes(entry.path());
     }
     return contents;
 }
@@ -449,7 +449,7 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
 
     // The folder where the ctest fixture mounted the file system name, or false with the reason.
     bool mounted(const char* name, const char* at, fs::path& folder) {
-        const std::string mounts = environment("TONVELO_E2E_MOUNTS");
+        const std::string mounts = environmentValue("TONVELO_E2E_MOUNTS");
         if (mounts.empty()) {
             reasonForSkip = "TONVELO_E2E_MOUNTS is not set: run through ctest (fault_e2e), which mounts them";
             return false;
@@ -458,7 +458,7 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
         const fs::path status = mountRoot / "status" / name;
         if (!fs::exists(status.wstring() + L".mounted")) {
             reasonForSkip = "no " + std::string(name) + " file system under " + mounts + ": " +
-                            readFile(status.wstring() + L".failed");
+                            readBytes(status.wstring() + L".failed");
             return false;
         }
         folder = mountRoot / at;
@@ -503,7 +503,7 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
             break;
         case desktopFolder::isAFile:
             fs::remove(home / "Desktop");
-            writeFile(home / "Desktop", "not a folder");
+            writeBytes(home / "Desktop", "not a folder");
             break;
         case desktopFolder::readOnly:
             if (!mounted("ro-desktop", "ro-home\\Desktop", mount)) return false;
@@ -525,13 +525,13 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
 
     // Reports (or folders) of every name a save in the next minute may pick.
     void putEarlierReports(const faultRow& row) {
-        const localTime from = now();
+        const localTime from = currentLocalTime();
         for (const std::string& stamp : stampsBetween(from, secondsAfter(from, 60))) {
             const fs::path path = earlierReportsFolder(row) / ("Tonvelo-Pro-Hardwaretest-" + stamp + ".txt");
             if (row.desktop == desktopFolder::namesTakenByFolders)
                 fs::create_directory(path);
             else
-                writeFile(path, "earlier report " + stamp + "\r\n");
+                writeBytes(path, "earlier report " + stamp + "\r\n");
         }
     }
 
@@ -547,9 +547,9 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
             sample.replace(sample.find(amd), amd.size(), nvidia);
         }
         powerShellOut = row.powerShellOut(sample);
-        writeFile(root / "stdout.txt", powerShellOut);
-        writeFile(root / "stderr.txt", row.powerShellErr());
-        writeFile(root / "nvidia-stdout.txt", row.nvidiaOut);
+        writeBytes(root / "stdout.txt", powerShellOut);
+        writeBytes(root / "stderr.txt", row.powerShellErr());
+        writeBytes(root / "nvidia-stdout.txt", row.nvidiaOut);
         std::map<std::wstring, std::wstring> variables = {
             {L"FAKE_TOOL_POWERSHELL_STDERR_FILE", (root / "stderr.txt").wstring()},
             {L"FAKE_TOOL_POWERSHELL_EXIT", std::to_wstring(row.powerShellExit)},
@@ -585,9 +585,9 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
         std::map<std::string, std::string> homeBefore = folderContents(home);
         std::map<std::string, std::string> folderBefore = folderContents(folder);
 
-        const localTime before = now();
+        const localTime before = currentLocalTime();
         const messageBox box = saveAndCloseBox();
-        const localTime after = now();
+        const localTime after = currentLocalTime();
         EXPECT_NE(box.box, nullptr) << "no message box";
         if (box.box == nullptr) return {};
         EXPECT_EQ(box.owner, window);
@@ -603,7 +603,7 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
                 if (utf8(box.text) == format(tr("saved_message"), {path})) saved = path;
             EXPECT_FALSE(saved.empty()) << utf8(box.text);
             if (saved.empty()) return {};
-            const std::string report = readFile(utf16(saved));
+            const std::string report = readBytes(utf16(saved));
             folderBefore[utf8(fs::path(utf16(saved)).filename().wstring())] = report;
             EXPECT_EQ(folderContents(folder), folderBefore) << describe(folderContents(folder));
             if (!toHome) {
@@ -680,7 +680,7 @@ TEST_P(faultTest, losesNothingAndLeavesNothingBehind) {
     press(closeButtonCentre);
     EXPECT_EQ(exitStatus(), "0");
     EXPECT_EQ(processesInJobAfter(product->job, 10000), "") << "outlived the window";
-    const std::string log = readFile(root / "runs.txt");
+    const std::string log = readBytes(root / "runs.txt");
     EXPECT_EQ(runsOf(log, "\\powershell.exe"), 1) << log;
     EXPECT_EQ(runsOf(log, "\\nvidia-smi.exe"), row.nvidia ? 1 : 0) << log;
     if (row.temp == tempFolder::full) fs::remove(temp / "filler.bin");

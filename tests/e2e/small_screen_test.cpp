@@ -137,7 +137,7 @@ class screenFit : public e2eTest {
 } // namespace
 
 TEST_F(screenFit, whereTheWorkAreaHoldsTheWindowItOpensAsAlways) {
-    if (!environment("TONVELO_SCREEN").empty()) GTEST_SKIP() << "runs on the default screen only";
+    if (!environmentValue("TONVELO_SCREEN").empty()) GTEST_SKIP() << "runs on the default screen only";
     const RECT work = workAreaAtUsualPlace();
     if (!inside(mainWindowUsualRect, work)) GTEST_SKIP() << "this screen is too small: " << rectText(work);
 
@@ -149,10 +149,10 @@ TEST_F(screenFit, whereTheWorkAreaHoldsTheWindowItOpensAsAlways) {
 }
 
 TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) {
-    const std::string screen = environment("TONVELO_SCREEN");
+    const std::string screen = environmentValue("TONVELO_SCREEN");
     if (screen.empty()) GTEST_SKIP() << "runs on a small screen only (tests/e2e/small_screen.sh)";
     RECT work{};
-    ASSERT_EQ(std::sscanf(environment("TONVELO_WORK_AREA").c_str(), "%ld,%ld,%ld,%ld", &work.left, &work.top,
+    ASSERT_EQ(std::sscanf(environmentValue("TONVELO_WORK_AREA").c_str(), "%ld,%ld,%ld,%ld", &work.left, &work.top,
                           &work.right, &work.bottom),
               4);
     // Wine took the work area from the screen's root window, as Windows takes it from the taskbar.
@@ -197,7 +197,7 @@ TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     // The picture for people to look at: the pointer away from the window, nothing hovered.
-    const std::string shot = environment("TONVELO_SCREENSHOT");
+    const std::string shot = environmentValue("TONVELO_SCREENSHOT");
     if (!shot.empty()) {
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
