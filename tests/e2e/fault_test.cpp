@@ -556,8 +556,8 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
             {L"FAKE_TOOL_NVIDIA_SMI_STDOUT_FILE", (root / "nvidia-stdout.txt").wstring()},
             {L"FAKE_TOOL_NVIDIA_SMI_EXIT", std::to_wstring(row.nvidiaExit)},
         };
-        if (row.powerShellHangs) variables[L"FAKE_TOOL_POWERSHELL_HANG"] = L"1";
-        if (row.nvidiaHangs) variables[L"FAKE_TOOL_NVIDIA_SMI_HANG"] = L"1";
+        if (row.powerShellHangs) variables[L"FAKE_TOOL_HANG"] = L"powershell.exe";
+        if (row.nvidiaHangs) variables[L"FAKE_TOOL_HANG"] = L"nvidia-smi.exe";
         ASSERT_NO_FATAL_FAILURE(start(variables));
         if (row.temp == tempFolder::full) {
             // Filled once the window is open, so the logo could still be written at start-up.

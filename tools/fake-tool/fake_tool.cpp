@@ -9,8 +9,10 @@
 //   FAKE_TOOL_STDERR_FILE  copy that file's bytes to standard error
 //   FAKE_TOOL_FLOOD        write that many bytes ('o' / 'e') to each stream, interleaved
 //                          in small chunks
-//   FAKE_TOOL_HANG         (any value) after writing, never end: wait until killed
 //   FAKE_TOOL_EXIT         the exit status (default 0)
+//   FAKE_TOOL_HANG         never exit, once everything above is done, when this program's
+//                          own file name is the value (letter case ignored), e.g.
+//                          nvidia-smi.exe: PowerShell answers, nvidia-smi then never ends
 // Each setting may also be given for one stand-in alone, as FAKE_TOOL_<NAME>_<SETTING>, NAME
 // being the program's file name without ".exe", upper-cased, other characters than letters and
 // digits as '_' (FAKE_TOOL_NVIDIA_SMI_STDOUT_FILE): that one wins over FAKE_TOOL_<SETTING>, so a
@@ -243,7 +245,15 @@ int run(const std::vector<std::string>& arguments) {
     if (const std::string count = env("FLOOD"); !count.empty()) {
         flood(std::strtoull(count.c_str(), nullptr, 10));
     }
-    if (!env("HANG").empty()) sleepForever();
+    if (const std::string name = env("HANG"); !name.empty()) {
+        const std::string path = ownPath();
+        const auto lower = [](std::string text) {
+            for (char& c : text)
+                c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            return text;
+        };
+        if (lower(path.substr(path.find_last_of("\\/") + 1)) == lower(name)) sleepForever();
+    }
     const std::string exitStatus = env("EXIT");
     return exitStatus.empty() ? 0 : std::atoi(exitStatus.c_str());
 }
