@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/local_time.h"
 #include "platform/rw_lock.h"
 #include "platform/window_messages.h"
 #include "scan/hardware_result.h"
@@ -20,6 +21,8 @@ struct scanStateRecord {
     std::shared_ptr<const HardwareResult> result;
     std::string errorText;
     std::string report;
+    // Local time at which the last check ended: the report's "Created" time after a success.
+    localTime finishedAt;
 };
 
 extern scanStateRecord scanState;

@@ -19,12 +19,13 @@ void publishScanOutcome(scanOutcome outcome) {
     writeLock guard(scanState.lock);
     scanState.scanning = false;
     scanState.progress = 100;
+    scanState.finishedAt = currentLocalTime();
     if (!outcome.result) {
         scanState.errorText = outcome.error;
         scanState.stage = tr("failed");
     } else {
         // Built under the lock so that the record and its report appear together.
-        scanState.report = buildReport(*outcome.result);
+        scanState.report = buildReportAt(*outcome.result, scanState.finishedAt);
         scanState.result = std::move(outcome.result);
         scanState.stage = tr("finished");
     }

@@ -33,6 +33,11 @@ struct diskTransfer {
 // Opens for reading and writing, creating the file or truncating an existing one to length 0,
 // as an ordinary writable file (permission bits 0666 before the umask). Not open on failure.
 diskFile createDiskFile(std::string_view path);
+// Like createDiskFile, for a file that must not outlive the process: on Windows the system
+// removes it once every handle to it has closed, also when the process is killed while holding
+// one (FILE_FLAG_DELETE_ON_CLOSE), so open it again for reading before closing this one.
+// Elsewhere the same as createDiskFile; the caller's own removal is the only one there.
+diskFile createScratchDiskFile(std::string_view path);
 // Opens an existing file read-only. Not open on failure.
 diskFile openDiskFile(std::string_view path);
 

@@ -10,6 +10,11 @@ diskFile createDiskFile(std::string_view path) {
     return diskFile(::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+// POSIX has no removal on close; a file unlinked at once could not be opened again by name.
+diskFile createScratchDiskFile(std::string_view path) {
+    return createDiskFile(path);
+}
+
 diskFile openDiskFile(std::string_view path) {
     const std::string p(path);
     return diskFile(::open(p.c_str(), O_RDONLY | O_CLOEXEC));

@@ -13,11 +13,11 @@ HANDLE handleOf(const diskFile& file) {
 }
 
 // Shared for deletion, so that a removal at shut-down succeeds while the file is open.
-diskFile openWith(std::string_view path, DWORD access, DWORD disposition) {
+diskFile openWith(std::string_view path, DWORD access, DWORD disposition, DWORD flags = 0) {
     const std::u16string wide = toUtf16(path);
     const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()), access,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     return diskFile(reinterpret_cast<std::intptr_t>(h));
 }
 
@@ -25,6 +25,10 @@ diskFile openWith(std::string_view path, DWORD access, DWORD disposition) {
 
 diskFile createDiskFile(std::string_view path) {
     return openWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+}
+
+diskFile createScratchDiskFile(std::string_view path) {
+    return openWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE);
 }
 
 diskFile openDiskFile(std::string_view path) {

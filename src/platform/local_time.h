@@ -1,4 +1,4 @@
-// The local wall-clock time, broken down.
+// The local wall-clock time, broken down, with its distance from UTC.
 #pragma once
 
 struct localTime {
@@ -8,6 +8,7 @@ struct localTime {
     int hour = 0;  // 0 to 23
     int minute = 0;
     int second = 0;
+    int utcOffsetMinutes = 0; // local time minus UTC at that moment (+120 for CEST)
 };
 
 localTime currentLocalTime();

@@ -7,7 +7,8 @@
 
 using windowHandle = uintptr_t; // an HWND on Windows
 
-// Results are not examined: a lost message only delays a repaint.
+// Results are not examined: a lost message only delays a repaint. Posting to window 0 (no
+// window) only reports to the observer.
 void postWindowMessage(windowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Marks the whole client area for repainting, without erasing the background.
 void invalidateWindow(windowHandle window);

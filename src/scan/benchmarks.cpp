@@ -200,7 +200,9 @@ diskMeasurement measureDisk(const std::string& path) {
     diskMeasurement m;
     const std::vector<unsigned char> chunk = diskChunk();
 
-    diskFile out = openUnlessAbandoned([&] { return createDiskFile(path); });
+    // Removed by the system when its last handle closes, so a process killed mid-test (the
+    // window closed, or an unattended run ended by its caller) leaves no file behind.
+    diskFile out = openUnlessAbandoned([&] { return createScratchDiskFile(path); });
     if (!isOpen(out)) return m;
     monotonic::time_point start = monotonic::now();
     while (m.Written < diskVolumeBytes) {
@@ -210,9 +212,10 @@ diskMeasurement measureDisk(const std::string& path) {
     }
     flushDiskFile(out);
     m.WriteSeconds = secondsSince(start);
-    closeDiskFile(out);
 
+    // Opened before the writing handle closes: closing that one last would remove the file.
     const diskFile in = openUnlessAbandoned([&] { return openDiskFile(path); });
+    closeDiskFile(out);
     if (!isOpen(in)) return m;
     std::vector<unsigned char> buffer(diskChunkBytes);
     start = monotonic::now();

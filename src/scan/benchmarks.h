@@ -68,7 +68,8 @@ struct diskMeasurement {
 diskRates diskBenchmark();
 
 // Writes 64 MiB to the file at path (created or truncated), flushes it to the device, reads it
-// back, and removes it on every way out, also when creating it fails. A write error ends the
+// back, and removes it on every way out, also when creating it fails; on Windows the system
+// removes it also when the process is killed during the test. A write error ends the
 // writing, a read error or the end of the file the reading, each with the bytes moved before.
 diskMeasurement measureDisk(const std::string& path);
 

@@ -8,7 +8,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything can load a DLL: a copy of gdiplus.dll, version.dll, uxtheme.dll and the
     // like planted beside the program would otherwise be found before the system's.
     restrictDllSearchToSystemFolder();
-    const UINT status = static_cast<UINT>(runHardwareTest());
+    const UINT status = static_cast<UINT>(runProgram(reinterpret_cast<const char16_t*>(GetCommandLineW())));
     // Ending here, not returning: a check may still run on its worker. ExitProcess would stop
     // the worker and its reader thread wherever they are and then run the libraries' detach
     // code (C runtime, thread library, heap), which can wait forever for a lock that a stopped

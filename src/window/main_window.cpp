@@ -1,6 +1,8 @@
 #include "window/main_window.h"
 
+#include "check/command_line.h"
 #include "check/scan_state.h"
+#include "check/unattended_run.h"
 #include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
@@ -91,6 +93,10 @@ void runMessageLoop() {
 
 int runHardwareTest() {
     detectGermanUI();
+    return runMainWindow();
+}
+
+int runMainWindow() {
     // A failure only means the drawn substitute logo; it is not reported.
     initGDIPlusAndLogo();
     createFonts();
@@ -112,4 +118,25 @@ int runHardwareTest() {
     // Last, so that the process ends right after it: a check may still run on its worker.
     removeAbandonedCheckFiles();
     return 0;
+}
+
+int runProgram(std::u16string_view commandLine) {
+    const commandLineRequest request = parseCommandLine(splitCommandLine(commandLine));
+    if (request.unattended) {
+        // A script is waiting: nothing may show on screen, whatever the command line holds.
+        if (!request.error.empty()) return exitCommandLineNotUnderstood;
+        applyLanguageChoice(request.language);
+        return runUnattendedCheck(request);
+    }
+    if (!request.error.empty()) {
+        // Someone at the screen (a shortcut with a stray argument): the window as without one.
+        runHardwareTest();
+        return exitCommandLineNotUnderstood;
+    }
+    applyLanguageChoice(request.language);
+    if (request.help) {
+        showMessage(0, usageText(), "Tonvelo Pro \u2013 Hardware-Test", messageBoxInformation);
+        return 0;
+    }
+    return runMainWindow();
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "render/panels.h"
 
 inline constexpr wchar_t mainWindowClassName[] = L"TonveloProHardwareTestWindow";
@@ -48,3 +50,14 @@ void runMessageLoop();
 // The whole life of the process: language, logo, fonts, window, message loop, shut-down.
 // Returns the exit status, 0 on every path.
 int runHardwareTest();
+
+// The same with the language already chosen: logo, fonts, window, message loop, shut-down.
+int runMainWindow();
+
+// The whole life of the process for its command line (GetCommandLineW's text, program
+// included). With /report or /json: the check without a window, and never a window or a
+// message box, also for a command line that is not understood (status 2). With /? alone (or
+// with /lang): the usage text in one message box, status 0. Otherwise the window, in the
+// language /lang chooses; after a command line that is not understood it opens as without
+// one and the status is 2. Returns the exit status.
+int runProgram(std::u16string_view commandLine);

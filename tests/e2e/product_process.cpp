@@ -115,6 +115,7 @@ bool startProduct(productProcess& product, const std::wstring& exe, const produc
 
     std::wstring block = environmentBlock(options);
     std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!options.arguments.empty()) commandLine += L" " + options.arguments;
     const std::wstring directory = options.workingDirectory.wstring();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -18,6 +18,7 @@ struct productOptions {
     // Variables to set (or, with an empty value, remove) on top of this process's environment.
     std::map<std::wstring, std::wstring> environment;
     std::wstring pathFirst; // a folder put in front of PATH
+    std::wstring arguments; // the command line after the quoted program, as written
 };
 
 // A running product; ended (with its children) when the record goes away.

@@ -41,11 +41,29 @@ inventoryResult queryInventory() {
     return buildInventoryJson(connection);
 }
 
+// Wine starts its desktop process (explorer.exe) from the first process of a session that needs
+// the desktop, and hands it that process's standard error, which it keeps for the rest of the
+// session. COM needs the desktop; when this program comes first (a product that opened no
+// window of its own, such as an unattended check), the caller's standard-error pipe would never
+// report its end, and the caller would wait for ever. So the desktop comes up here first, with
+// standard error pointed at NUL for that moment. Elsewhere the desktop exists already.
+void startDesktopWithoutOurStandardError() {
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (nul == INVALID_HANDLE_VALUE) return;
+    const HANDLE original = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_ERROR_HANDLE, nul);
+    GetDesktopWindow();
+    SetStdHandle(STD_ERROR_HANDLE, original);
+    CloseHandle(nul);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     std::string refusal = checkInvocation(argc, argv);
     if (!refusal.empty()) return fail(refusal);
+    startDesktopWithoutOurStandardError();
 
     HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (FAILED(hr)) return fail(describe({"CoInitializeEx", hr}));

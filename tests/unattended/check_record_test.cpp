@@ -1,0 +1,250 @@
+// The JSON record of a check: every field, the keys of level, ratings and notes in both
+// languages, the time with its offset, and the record of a failed check.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "check/check_record.h"
+#include "check/program_version.h"
+#include "evaluation/cards.h"
+#include "evaluation/evaluate.h"
+#include "evaluation/language_scope.h"
+#include "text/catalogue.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+// An evaluated record; the level follows from the hardware.
+HardwareResult evaluated(HardwareResult r) {
+    evaluateResult(r);
+    r.Cards = resultCards(r);
+    return r;
+}
+
+HardwareResult topSystem() {
+    return evaluated({.OSName = "Microsoft Windows 11 Pro",
+                      .OSVersion = "10.0.22631 (Build 22631)",
+                      .Architecture = "64-bit",
+                      .CPUName = "AMD Ryzen 9 7950X",
+                      .Cores = 16,
+                      .Threads = 32,
+                      .MaxClockMHz = 4501,
+                      .RAMGB = 63.25,
+                      .FreeRAMGB = 40.5,
+                      .GPUName = "NVIDIA GeForce RTX 4090",
+                      .GPUVendor = "NVIDIA",
+                      .GPUDriver = "551.23",
+                      .VRAMGB = 23.98828125,
+                      .CUDA = true,
+                      .NPU = false,
+                      .DirectX12 = true,
+                      .DirectML = true,
+                      .SSE42 = true,
+                      .AVX = true,
+                      .AVX2 = true,
+                      .FreeDiskGB = 812.5,
+                      .DiskSizeGB = 1862.9,
+                      .CPUGOps = 12.3456789,
+                      .MemoryGBps = 21.5,
+                      .DiskWriteMBps = 2450.25,
+                      .DiskReadMBps = 5120.75});
+}
+
+// Windows 10, 8 threads, 15.8 GB, Intel with 0.5 GB: three notes, level 1.
+HardwareResult officeLaptop() {
+    return evaluated({.OSName = "Microsoft Windows 10 Pro",
+                      .Architecture = "64-bit",
+                      .Threads = 8,
+                      .RAMGB = 15.8,
+                      .GPUName = "Intel(R) UHD Graphics",
+                      .GPUVendor = "Intel",
+                      .VRAMGB = 0.5,
+                      .DirectX12 = true,
+                      .AVX = true,
+                      .AVX2 = true,
+                      .FreeDiskGB = 120});
+}
+
+TEST(IsoLocalTime, DateTimeAndOffset) {
+    struct row {
+        localTime time;
+        const char* expected;
+    };
+    const row rows[] = {
+        {{2025, 3, 30, 14, 5, 9, 120}, "2025-03-30T14:05:09+02:00"},
+        {{2025, 12, 31, 23, 59, 59, 0}, "2025-12-31T23:59:59+00:00"},
+        {{2024, 1, 2, 3, 4, 5, -330}, "2024-01-02T03:04:05-05:30"},
+        {{987, 7, 8, 0, 0, 0, 345}, "0987-07-08T00:00:00+05:45"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(isoLocalTime(r.time), r.expected);
+}
+
+TEST(CatalogueKeyOf, FindsEveryNoteAndRatingKeyInBothLanguages) {
+    for (bool german : {false, true}) {
+        const languageScope scope(german);
+        for (const catalogueEntry* e = catalogueBegin(); e != catalogueEnd(); ++e) {
+            const std::string key = e->key;
+            for (const char* prefix : {"rec_", "rating_"}) {
+                if (key.rfind(prefix, 0) == 0) {
+                    EXPECT_EQ(catalogueKeyOf(tr(key), prefix), key) << german;
+                }
+            }
+        }
+        EXPECT_EQ(catalogueKeyOf("no such note", "rec_"), "");
+        // The text of rec_os is also that of os_detail; only the asked-for keys count.
+        EXPECT_EQ(catalogueKeyOf(tr("os_detail"), "rec_"), "rec_os");
+        EXPECT_EQ(catalogueKeyOf(tr("rec_os"), "rating_"), "");
+    }
+}
+
+TEST(CheckRecordJson, HoldsEveryFieldOfASuccessfulCheck) {
+    const languageScope scope(false);
+    const HardwareResult r = topSystem();
+    const std::string text = checkRecordJson(&r, "", {2025, 3, 30, 14, 5, 9, 120});
+    ASSERT_EQ(text.front(), '{') << "no byte-order mark, one object";
+    ASSERT_EQ(text.substr(text.size() - 2), "}\n");
+    const json record = json::parse(text);
+
+    EXPECT_EQ(record["program"], "Tonvelo Pro \u2013 Hardware-Test");
+    EXPECT_EQ(record["version"], programVersion);
+    EXPECT_EQ(record["checkedAt"], "2025-03-30T14:05:09+02:00");
+    EXPECT_EQ(record["language"], "en");
+    EXPECT_TRUE(record["error"].is_null());
+    EXPECT_EQ(record["level"], 3);
+    EXPECT_EQ(record["levelKey"], "level_excellent");
+    EXPECT_EQ(record["title"], "Very well suited");
+    EXPECT_EQ(record["badge"], "VERY GOOD BASIS");
+    EXPECT_EQ(record["summary"], r.Summary);
+    for (const char* rating : {"vocalExtraction", "midiExtraction", "voiceCloning", "maximumQuality"}) {
+        EXPECT_EQ(record["ratings"][rating]["key"], "rating_good") << rating;
+        EXPECT_EQ(record["ratings"][rating]["text"], "suitable") << rating;
+    }
+    EXPECT_EQ(record["notes"], json::array());
+
+    const json expectedHardware = {
+        {"osName", r.OSName},
+        {"osVersion", r.OSVersion},
+        {"architecture", r.Architecture},
+        {"cpuName", r.CPUName},
+        {"cores", 16},
+        {"threads", 32},
+        {"maxClockMHz", 4501},
+        {"ramGB", 63.25},
+        {"freeRamGB", 40.5},
+        {"gpuName", r.GPUName},
+        {"gpuVendor", "NVIDIA"},
+        {"gpuDriver", "551.23"},
+        {"vramGB", 23.98828125},
+        {"cuda", true},
+        {"npu", false},
+        {"directX12", true},
+        {"directML", true},
+        {"sse42", true},
+        {"avx", true},
+        {"avx2", true},
+        {"freeDiskGB", 812.5},
+        {"diskSizeGB", 1862.9},
+        {"cpuGOPS", 12.3456789},
+        {"memoryGBps", 21.5},
+        {"diskWriteMBps", 2450.25},
+        {"diskReadMBps", 5120.75},
+    };
+    EXPECT_EQ(record["hardware"], expectedHardware);
+    EXPECT_EQ(record["hardware"].size(), 26u) << "fields 1 to 26 of the record";
+
+    ASSERT_EQ(record["cards"].size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record["cards"][i]["label"], r.Cards[i].Label);
+        EXPECT_EQ(record["cards"][i]["value"], r.Cards[i].Value);
+        EXPECT_EQ(record["cards"][i]["detail"], r.Cards[i].Detail);
+        EXPECT_EQ(record["cards"][i]["state"], r.Cards[i].State);
+    }
+    EXPECT_EQ(record["cards"][0]["stateKey"], "ok");
+
+    // The order README.md documents.
+    const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> orderedKeys;
+    for (const auto& item : ordered.items())
+        orderedKeys.push_back(item.key());
+    EXPECT_EQ(orderedKeys, (std::vector<std::string>{"program", "version", "checkedAt", "language", "error",
+                                                     "level", "levelKey", "title", "badge", "summary",
+                                                     "ratings", "notes", "hardware", "cards"}));
+}
+
+// The keys stay the same in both languages; the texts follow the language of the check.
+TEST(CheckRecordJson, NotesLevelAndRatingsCarryKeysInBothLanguages) {
+    for (bool german : {false, true}) {
+        const languageScope scope(german);
+        const HardwareResult r = officeLaptop();
+        const json record = json::parse(checkRecordJson(&r, "", {}));
+        SCOPED_TRACE(german);
+        EXPECT_EQ(record["language"], german ? "de" : "en");
+        EXPECT_EQ(record["level"], 1);
+        EXPECT_EQ(record["levelKey"], "level_limited");
+        EXPECT_EQ(record["title"], tr("level_limited_title"));
+        const char* noteKeys[] = {"rec_ram16", "rec_gpu", "rec_vram_low"};
+        ASSERT_EQ(record["notes"].size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(record["notes"][i]["key"], noteKeys[i]);
+            EXPECT_EQ(record["notes"][i]["text"], tr(noteKeys[i]));
+        }
+        const std::pair<const char*, const char*> ratings[] = {{"vocalExtraction", "rating_limited"},
+                                                               {"midiExtraction", "rating_limited"},
+                                                               {"voiceCloning", "rating_not"},
+                                                               {"maximumQuality", "rating_not"}};
+        for (const auto& [field, key] : ratings) {
+            EXPECT_EQ(record["ratings"][field]["key"], key) << field;
+            EXPECT_EQ(record["ratings"][field]["text"], tr(key)) << field;
+        }
+        EXPECT_EQ(record["cards"][3]["stateKey"], "critical");
+    }
+}
+
+TEST(CheckRecordJson, LevelKeyOfEveryLevel) {
+    const languageScope scope(false);
+    const std::pair<HardwareResult, const char*> rows[] = {
+        {evaluated({.OSName = "Windows 7", .Architecture = "64-bit"}), "level_bad"},
+        {officeLaptop(), "level_limited"},
+        {evaluated({.OSName = "Microsoft Windows 11 Home",
+                    .Architecture = "64-bit",
+                    .Threads = 12,
+                    .RAMGB = 16,
+                    .GPUVendor = "AMD",
+                    .VRAMGB = 8,
+                    .DirectX12 = true,
+                    .AVX2 = true,
+                    .FreeDiskGB = 100}),
+         "level_good"},
+        {topSystem(), "level_excellent"},
+    };
+    int64_t level = 0;
+    for (const auto& [record, key] : rows) {
+        ASSERT_EQ(record.Level, level) << key;
+        const json parsed = json::parse(checkRecordJson(&record, "", {}));
+        EXPECT_EQ(parsed["level"], level);
+        EXPECT_EQ(parsed["levelKey"], key);
+        ++level;
+    }
+}
+
+TEST(CheckRecordJson, AFailedCheckCarriesItsErrorAndNothingElse) {
+    const languageScope scope(false);
+    // A reason from PowerShell may hold bytes that are not UTF-8.
+    const std::string error = "Windows could not provide the system data: Zugriff verweigert \xFC";
+    const json record = json::parse(checkRecordJson(nullptr, error, {2025, 1, 2, 3, 4, 5, 60}));
+    EXPECT_EQ(record["error"], "Windows could not provide the system data: Zugriff verweigert \uFFFD");
+    EXPECT_EQ(record["version"], programVersion);
+    EXPECT_EQ(record["checkedAt"], "2025-01-02T03:04:05+01:00");
+    for (const char* key :
+         {"level", "levelKey", "title", "badge", "summary", "ratings", "notes", "hardware", "cards"})
+        EXPECT_TRUE(record[key].is_null()) << key;
+    EXPECT_EQ(record.size(), 14u);
+}
+
+} // namespace
