@@ -10,7 +10,11 @@
 //   FAKE_TOOL_FLOOD        write that many bytes ('o' / 'e') to each stream, interleaved
 //                          in small chunks
 //   FAKE_TOOL_EXIT         the exit status (default 0)
+//   FAKE_TOOL_HANG         never exit, once everything above is done, when this program's
+//                          own file name is the value (letter case ignored), e.g.
+//                          nvidia-smi.exe: PowerShell answers, nvidia-smi then never ends
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,6 +84,12 @@ std::string ownPath() {
     return narrow(std::wstring(buffer, n));
 }
 
+// Sleeps until something ends the process from outside.
+[[noreturn]] void hang() {
+    for (;;)
+        Sleep(INFINITE);
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& arguments);
@@ -129,6 +139,11 @@ std::string ownPath() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
     return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+}
+
+[[noreturn]] void hang() {
+    for (;;)
+        pause();
 }
 
 } // namespace
@@ -199,6 +214,16 @@ int run(const std::vector<std::string>& arguments) {
     }
     if (const std::string count = env("FAKE_TOOL_FLOOD"); !count.empty()) {
         flood(std::strtoull(count.c_str(), nullptr, 10));
+    }
+    if (const std::string name = env("FAKE_TOOL_HANG"); !name.empty()) {
+        const std::string path = ownPath();
+        const std::string own = path.substr(path.find_last_of("\\/") + 1);
+        const auto lower = [](std::string text) {
+            for (char& c : text)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        if (lower(own) == lower(name)) hang();
     }
     const std::string exitStatus = env("FAKE_TOOL_EXIT");
     return exitStatus.empty() ? 0 : std::atoi(exitStatus.c_str());
