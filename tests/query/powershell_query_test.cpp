@@ -133,6 +133,7 @@ TEST_F(powerShellTest, FailuresGiveTheirErrorTexts) {
         {"empty output", "", "", 0, parseError},
         {"not JSON", "Get-CimInstance : Zugriff verweigert", "", 0, parseError},
         {"trailing content", sampleDocument + "x", "", 0, parseError},
+        {"NUL bytes after the line break", sampleDocument + std::string("\r\n\0\0", 4), "", 0, parseError},
         {"cut short", sampleDocument.substr(0, 200), "", 0, parseError},
         {"wrong JSON type", R"({"OS":{"Caption":"W","Version":10}})", "", 0, parseError},
         {"empty caption", noCaption, "", 0, incompleteError},
