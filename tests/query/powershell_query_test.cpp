@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "query_fixture.h"
 #include "scan/powershell_query.h"
 #include "scan/powershell_script.h"
@@ -163,6 +164,22 @@ TEST_F(powerShellTest, PowerShellMissingFromPathIsNotTakenFromTheCurrentDirector
     const std::string prefix = powershellError + ": ";
     EXPECT_EQ(outcome.error.rfind(prefix, 0), 0u) << outcome.error;
     EXPECT_GT(outcome.error.size(), prefix.size());
+    EXPECT_FALSE(std::filesystem::exists(runLog));
+}
+
+// A powershell.exe in the current directory stops the query, although PATH holds another.
+TEST_F(powerShellTest, PowerShellInTheCurrentDirectoryFailsTheQueryWithItsReason) {
+    const std::filesystem::path cwd = scratchFolder("cwd");
+    copyStandin("powershell.exe", cwd / "powershell.exe");
+    std::filesystem::current_path(cwd);
+    const std::filesystem::path runLog = scratch / "runs.txt";
+    setEnvironment("FAKE_TOOL_RUN_LOG", utf8Path(runLog));
+
+    const powerShellOutcome outcome = query(sampleDocument, "", 0);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, powershellError + ": " + lookUpOnSearchPath("powershell.exe").failure);
+    EXPECT_EQ(outcome.error.rfind(powershellError + ": start powershell.exe: not run: ", 0), 0u)
+        << outcome.error;
     EXPECT_FALSE(std::filesystem::exists(runLog));
 }
 
