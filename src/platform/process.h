@@ -35,6 +35,8 @@ std::string findOnSearchPath(std::string_view name);
 // Runs the program at `path` (a full path, never searched) with the arguments, window hidden,
 // standard input from the null device, both output streams captured completely and at the same
 // time, so a child that floods one stream cannot stall on the other. Waits without a time limit.
+// On Windows the child and whatever it starts belong to one job of this process that ends them
+// when this process ends, however it ends, so an abandoned check leaves no program running.
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments);
 
 // lookUpOnSearchPath, then runProcess; a failed lookup gives started == false with its reason

@@ -122,6 +122,10 @@ std::string findOnSearchPath(std::string_view name) {
     return lookUpOnSearchPath(name).path;
 }
 
+// Unlike the Windows half, children are not tied to this process's life: Linux has no job
+// object that posix_spawn could put a child in, and a parent-death signal would follow the
+// spawning thread, not the process. This half serves the portable core's tests, whose
+// children always end on their own.
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
     processResult result;
     const std::string program(path);

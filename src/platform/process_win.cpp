@@ -163,6 +163,25 @@ std::string currentDirectory() {
     return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
 }
 
+// Every child of this process runs in this one job, made at the first start and never closed
+// here: the system closes the handle when the process ends, TerminateProcess included, and
+// JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE then ends whatever still runs in it. The handle is not
+// inheritable, so no child can hold the job open. Null when the system gave no job.
+HANDLE childJob() {
+    static const HANDLE job = [] {
+        HANDLE created = CreateJobObjectW(nullptr, nullptr);
+        if (created == nullptr) return HANDLE(nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(created);
+            return HANDLE(nullptr);
+        }
+        return created;
+    }();
+    return job;
+}
+
 } // namespace
 
 searchPathResult lookUpOnSearchPath(std::string_view name) {
@@ -242,8 +261,11 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     const std::wstring application = wide(path);
     std::wstring line = wide(commandLine(path, arguments)); // CreateProcessW may write into it
     PROCESS_INFORMATION info{};
-    const BOOL created = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+    // Suspended until it belongs to the job, so that it cannot start a program of its own
+    // outside the job first.
+    const BOOL created =
+        CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
     const DWORD createError = GetLastError();
     // Our copies of the child's ends go now: as long as we hold a write end, ReadFile never
     // reports the end of the pipe.
@@ -254,10 +276,20 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
         result.failure = startFailure(path, createError);
         return result;
     }
-    result.started = true;
     scopedHandle process, thread;
     process.handle = info.hProcess;
     thread.handle = info.hThread;
+    // No CREATE_BREAKAWAY_FROM_JOB: when we run inside a job ourselves, ours nests inside it
+    // (Windows 8 and later), so that job's limits still hold for the child. Where jobs do not
+    // nest (Windows 7) the assignment fails and the child runs unattached, as it would
+    // without the job: losing the clean-up is better than losing the check.
+    if (const HANDLE job = childJob(); job != nullptr) AssignProcessToJobObject(job, process.handle);
+    if (ResumeThread(thread.handle) == DWORD(-1)) {
+        result.failure = startFailure(path, GetLastError());
+        TerminateProcess(process.handle, 1);
+        return result;
+    }
+    result.started = true;
 
     // Both streams at once: a child blocked on a full standard-error pipe would never finish
     // writing standard output.
