@@ -20,14 +20,25 @@ struct processResult {
 // name is tried as given when it has an extension, then with each extension of PATHEXT
 // (compared without regard to letter case). The current directory is never searched, and
 // relative or empty PATH entries are skipped, so a file planted there cannot be picked up.
-// Returns the full path, or the empty text when nothing was found.
+// A file of that name in the current directory (a program dropped into the Downloads folder
+// the user starts us from) makes the lookup fail, unless PATH leads to that very file, which
+// is then a program the user installed on purpose.
+struct searchPathResult {
+    std::string path;    // the full path, or empty when nothing is to be run
+    std::string failure; // empty when found; otherwise "start <name>: <reason>"
+};
+searchPathResult lookUpOnSearchPath(std::string_view name);
+
+// lookUpOnSearchPath's path alone: the empty text when nothing was found or the lookup failed.
 std::string findOnSearchPath(std::string_view name);
 
 // Runs the program at `path` (a full path, never searched) with the arguments, window hidden,
 // standard input from the null device, both output streams captured completely and at the same
 // time, so a child that floods one stream cannot stall on the other. Waits without a time limit.
+// On Windows the child and whatever it starts belong to one job of this process that ends them
+// when this process ends, however it ends, so an abandoned check leaves no program running.
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments);
 
-// findOnSearchPath, then runProcess; a name that is not found gives started == false with the
-// platform's "file not found" reason.
+// lookUpOnSearchPath, then runProcess; a failed lookup gives started == false with its reason
+// (for a name that is not found, the platform's "file not found" text).
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments);

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -31,6 +32,15 @@ struct scopedFd {
 bool isExecutableFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// By device and inode, not by spelling: "/opt/tool", "/opt//tool/" and a link lead to the
+// same file. A path that cannot be examined is the same as nothing.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 std::string startFailure(std::string_view program, int code) {
@@ -64,9 +74,14 @@ void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 } // namespace
 
-std::string findOnSearchPath(std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos) return {};
+searchPathResult lookUpOnSearchPath(std::string_view name) {
+    searchPathResult result;
+    if (name.empty() || name.find('/') != std::string_view::npos) {
+        result.failure = startFailure(name, ENOENT);
+        return result;
+    }
     const std::string path = environmentValue("PATH");
+    std::string found;
     size_t start = 0;
     for (;;) {
         const size_t end = path.find(':', start);
@@ -74,14 +89,43 @@ std::string findOnSearchPath(std::string_view name) {
         // An empty or relative entry would mean the current directory (or one below it).
         if (!directory.empty() && directory[0] == '/') {
             const std::string full = joinPath(directory, name);
-            if (isExecutableFile(full)) return full;
+            if (isExecutableFile(full)) {
+                found = full;
+                break;
+            }
         }
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return {};
+
+    // The name is relative here, so it is looked up in the current directory.
+    const std::string planted(name);
+    if (queryPath(planted) == pathKind::file && (found.empty() || !sameFile(found, planted))) {
+        char* directory = getcwd(nullptr, 0);
+        result.failure = "start " + planted +
+                         ": not run: a file of this name in the current directory is not the program PATH "
+                         "leads to (" +
+                         joinPath(directory != nullptr ? directory : "", planted) + ")";
+        std::free(directory);
+        return result;
+    }
+
+    if (found.empty()) {
+        result.failure = startFailure(name, ENOENT);
+        return result;
+    }
+    result.path = found;
+    return result;
 }
 
+std::string findOnSearchPath(std::string_view name) {
+    return lookUpOnSearchPath(name).path;
+}
+
+// Unlike the Windows half, children are not tied to this process's life: Linux has no job
+// object that posix_spawn could put a child in, and a parent-death signal would follow the
+// spawning thread, not the process. This half serves the portable core's tests, whose
+// children always end on their own.
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
     processResult result;
     const std::string program(path);
@@ -143,11 +187,11 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
 }
 
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
-    const std::string path = findOnSearchPath(name);
-    if (path.empty()) {
+    const searchPathResult lookup = lookUpOnSearchPath(name);
+    if (lookup.path.empty()) {
         processResult result;
-        result.failure = startFailure(name, ENOENT);
+        result.failure = lookup.failure;
         return result;
     }
-    return runProcess(path, arguments);
+    return runProcess(lookup.path, arguments);
 }

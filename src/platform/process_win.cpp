@@ -104,11 +104,9 @@ std::string startFailure(std::string_view program, DWORD code) {
     return "start " + std::string(program) + ": " + systemErrorText(code);
 }
 
-} // namespace
-
-std::string findOnSearchPath(std::string_view name) {
-    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return {};
-
+// The file names a bare name stands for: itself when it has an extension, then the name with
+// each extension of PATHEXT unless it already ends in one of them.
+std::vector<std::string> candidateNames(std::string_view name) {
     std::string pathExt = environmentValue("PATHEXT");
     if (pathExt.empty()) pathExt = ".COM;.EXE;.BAT;.CMD";
     std::vector<std::string> extensions;
@@ -128,17 +126,108 @@ std::string findOnSearchPath(std::string_view name) {
         for (const std::string& ext : extensions)
             names.push_back(std::string(name) + ext);
     }
+    return names;
+}
 
+struct fileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+};
+
+bool identify(const std::string& path, fileIdentity& identity) {
+    scopedHandle file;
+    file.handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &info)) return false;
+    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+// By volume and file index, not by spelling: "C:\Tools", "c:\tools\" and a link to the folder
+// all lead to the same file. A path that cannot be opened is the same as nothing.
+bool sameFile(const std::string& a, const std::string& b) {
+    fileIdentity first, second;
+    return identify(a, first) && identify(b, second) && first.volume == second.volume &&
+           first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+std::string currentDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
+    if (n > buffer.size()) { // too small: n is the size needed
+        buffer.assign(n, L'\0');
+        n = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
+    }
+    return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
+}
+
+// Every child of this process runs in this one job, made at the first start and never closed
+// here: the system closes the handle when the process ends, TerminateProcess included, and
+// JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE then ends whatever still runs in it. The handle is not
+// inheritable, so no child can hold the job open. Null when the system gave no job.
+HANDLE childJob() {
+    static const HANDLE job = [] {
+        HANDLE created = CreateJobObjectW(nullptr, nullptr);
+        if (created == nullptr) return HANDLE(nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(created);
+            return HANDLE(nullptr);
+        }
+        return created;
+    }();
+    return job;
+}
+
+} // namespace
+
+searchPathResult lookUpOnSearchPath(std::string_view name) {
+    searchPathResult result;
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) {
+        result.failure = startFailure(name, ERROR_FILE_NOT_FOUND);
+        return result;
+    }
+    const std::vector<std::string> names = candidateNames(name);
+
+    std::string found;
     for (std::string directory : split(environmentValue("PATH"), ';')) {
         // cmd.exe accepts quoted entries such as "C:\Program Files\Tool".
         std::erase(directory, '"');
         if (!isAbsolute(directory)) continue;
         for (const std::string& candidate : names) {
             const std::string full = joinPath(directory, candidate);
-            if (queryPath(full) == pathKind::file) return full;
+            if (queryPath(full) == pathKind::file) {
+                found = full;
+                break;
+            }
         }
+        if (!found.empty()) break;
     }
-    return {};
+
+    // The names are relative here, so they are looked up in the current directory.
+    for (const std::string& candidate : names) {
+        if (queryPath(candidate) != pathKind::file) continue;
+        if (!found.empty() && sameFile(found, candidate)) break;
+        result.failure = "start " + std::string(name) +
+                         ": not run: a file of this name in the current directory is not the program PATH "
+                         "leads to (" +
+                         joinPath(currentDirectory(), candidate) + ")";
+        return result;
+    }
+
+    if (found.empty()) {
+        result.failure = startFailure(name, ERROR_FILE_NOT_FOUND);
+        return result;
+    }
+    result.path = found;
+    return result;
+}
+
+std::string findOnSearchPath(std::string_view name) {
+    return lookUpOnSearchPath(name).path;
 }
 
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
@@ -172,8 +261,11 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     const std::wstring application = wide(path);
     std::wstring line = wide(commandLine(path, arguments)); // CreateProcessW may write into it
     PROCESS_INFORMATION info{};
-    const BOOL created = CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+    // Suspended until it belongs to the job, so that it cannot start a program of its own
+    // outside the job first.
+    const BOOL created =
+        CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
     const DWORD createError = GetLastError();
     // Our copies of the child's ends go now: as long as we hold a write end, ReadFile never
     // reports the end of the pipe.
@@ -184,10 +276,20 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
         result.failure = startFailure(path, createError);
         return result;
     }
-    result.started = true;
     scopedHandle process, thread;
     process.handle = info.hProcess;
     thread.handle = info.hThread;
+    // No CREATE_BREAKAWAY_FROM_JOB: when we run inside a job ourselves, ours nests inside it
+    // (Windows 8 and later), so that job's limits still hold for the child. Where jobs do not
+    // nest (Windows 7) the assignment fails and the child runs unattached, as it would
+    // without the job: losing the clean-up is better than losing the check.
+    if (const HANDLE job = childJob(); job != nullptr) AssignProcessToJobObject(job, process.handle);
+    if (ResumeThread(thread.handle) == DWORD(-1)) {
+        result.failure = startFailure(path, GetLastError());
+        TerminateProcess(process.handle, 1);
+        return result;
+    }
+    result.started = true;
 
     // Both streams at once: a child blocked on a full standard-error pipe would never finish
     // writing standard output.
@@ -208,11 +310,11 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
 }
 
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
-    const std::string path = findOnSearchPath(name);
-    if (path.empty()) {
+    const searchPathResult lookup = lookUpOnSearchPath(name);
+    if (lookup.path.empty()) {
         processResult result;
-        result.failure = startFailure(name, ERROR_FILE_NOT_FOUND);
+        result.failure = lookup.failure;
         return result;
     }
-    return runProcess(path, arguments);
+    return runProcess(lookup.path, arguments);
 }

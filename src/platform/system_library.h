@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Restricts every later DLL search of the process, ours and the system's on our behalf, to
-// the system folder. The first thing start-up does.
+// the system folder, and loads from there the DLLs that a loader fetches without heeding
+// that restriction. The first thing start-up does.
 void restrictDllSearchToSystemFolder();
 
 // The library loaded from the system folder, or null (the reason is in the platform's last

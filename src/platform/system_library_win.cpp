@@ -6,6 +6,11 @@
 
 void restrictDllSearchToSystemFolder() {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Wine loads GDI+'s delay-loaded WindowsCodecs.dll, and propsys.dll that it imports, on a
+    // path that ignores the restriction: the program's folder first. A DLL that is already
+    // loaded is found by its name before any folder is searched, so loading the system's copy
+    // now makes it the one GDI+ gets. It stays loaded for the process's life.
+    LoadLibraryExW(L"windowscodecs.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 void* loadSystemLibrary(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,13 @@ decodeOutcome decodeInventory(std::string_view text) {
         // space only.
         if (clean.rfind("\xEF\xBB\xBF", 0) == 0) {
             outcome.reason = "byte-order mark before the document";
+            return outcome;
+        }
+        // The reader takes a NUL byte for the end of its input, so a document followed by NUL
+        // and anything at all would pass. JSON has no place for a raw NUL (inside a text it is
+        // written \u0000), so the output is then not one value and white space.
+        if (const size_t nul = clean.find('\0'); nul != std::string::npos) {
+            outcome.reason = "NUL byte at offset " + std::to_string(nul);
             return outcome;
         }
         // No exceptions, no comments; strict: anything after the value but white space fails.

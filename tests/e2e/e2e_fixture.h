@@ -87,8 +87,7 @@ class e2eTest : public testing::Test {
         for (const auto& [name, value] : variables)
             options.environment[name] = value;
         std::string error;
-        ASSERT_TRUE(startProduct(*product, windowsPathOfUnixPath(TONVELO_E2E_PRODUCT), options, error))
-            << error;
+        ASSERT_TRUE(startProduct(*product, productExe, options, error)) << error;
         window = waitForWindow(*product, windowClass, 30000);
         ASSERT_NE(window, nullptr) << "the window did not appear";
         const picture first = captureClient(window);
@@ -170,6 +169,8 @@ class e2eTest : public testing::Test {
         return names;
     }
 
+    // The program start() runs: the product as built, or a copy a test has put elsewhere.
+    std::wstring productExe = windowsPathOfUnixPath(TONVELO_E2E_PRODUCT);
     e2e_fs::path root, home, temp;
     std::string document;
     std::unique_ptr<productProcess> product = std::make_unique<productProcess>();

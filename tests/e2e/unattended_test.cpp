@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,21 +25,13 @@
 #include "product_process.h"
 #include "scan/inventory_document.h"
 #include "screen_picture.h"
+#include "support/test_files.h"
 #include "text/catalogue.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
@@ -229,7 +219,7 @@ class unattendedTest : public testing::Test {
     // Starts the product with the document stand-in answering the query.
     void start(productProcess& product, const std::wstring& arguments, const std::string& document,
                const std::map<std::wstring, std::wstring>& variables = {}) {
-        writeFile(root / "stdout.txt", document);
+        writeBytes(root / "stdout.txt", document);
         productOptions options;
         options.workingDirectory = root;
         options.pathFirst = windowsPathOfUnixPath(TONVELO_E2E_STANDINS);
@@ -275,7 +265,7 @@ class unattendedTest : public testing::Test {
     }
 
     int powerShellRuns() const {
-        const std::string log = readFile(root / "runs.txt");
+        const std::string log = readBytes(root / "runs.txt");
         return int(std::count(log.begin(), log.end(), '\n'));
     }
 
@@ -283,7 +273,7 @@ class unattendedTest : public testing::Test {
     // makes of the document with the figures the run measured, at the time the record names;
     // returns the record.
     json expectSuccessfulOutputs(const std::string& document, int level) {
-        const std::string text = readFile(out / "record.json");
+        const std::string text = readBytes(out / "record.json");
         EXPECT_EQ(text.substr(0, 1), "{") << "no byte-order mark";
         const json record = json::parse(text, nullptr, false);
         EXPECT_FALSE(record.is_discarded()) << text;
@@ -295,7 +285,7 @@ class unattendedTest : public testing::Test {
         if (expected == nullptr) return record;
         EXPECT_EQ(expected->Level, level) << "the document's level depends on this machine";
         EXPECT_EQ(text, checkRecordJson(expected.get(), "", checkedAt));
-        EXPECT_EQ(readFile(out / "report.txt"), buildReportAt(*expected, checkedAt));
+        EXPECT_EQ(readBytes(out / "report.txt"), buildReportAt(*expected, checkedAt));
         EXPECT_EQ(filesIn(out), (std::set<std::string>{"record.json", "report.txt"}));
         return record;
     }
@@ -360,7 +350,7 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
         const std::string prefix = "Der Bericht wurde gespeichert unter:\n";
         const std::string text = utf8(box.text);
         ASSERT_EQ(text.substr(0, prefix.size()), prefix);
-        saved = readFile(utf16(text.substr(prefix.size())));
+        saved = readBytes(utf16(text.substr(prefix.size())));
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(waitForExit(product, 15000), std::optional<DWORD>(0));
     }
@@ -375,7 +365,7 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
     EXPECT_EQ(record["title"], tr("level_good_title"));
 
     // Lines 3 (created) and 19 to 21 (the measured figures) differ between two checks.
-    std::vector<std::string> fromWindow = lines(saved), unattended = lines(readFile(out / "report.txt"));
+    std::vector<std::string> fromWindow = lines(saved), unattended = lines(readBytes(out / "report.txt"));
     ASSERT_EQ(fromWindow.size(), unattended.size());
     ASSERT_GT(fromWindow.size(), 21u);
     for (size_t i : {2, 18, 19, 20})
@@ -386,7 +376,7 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
 }
 
 TEST_F(unattendedTest, aFailedCheckEndsWith10AndWritesItsFailure) {
-    writeFile(root / "stderr.txt", "   Get-CimInstance : Access denied. \r\n");
+    writeBytes(root / "stderr.txt", "   Get-CimInstance : Access denied. \r\n");
     struct row {
         const char* document;
         std::map<std::wstring, std::wstring> variables;
@@ -404,8 +394,8 @@ TEST_F(unattendedTest, aFailedCheckEndsWith10AndWritesItsFailure) {
         ASSERT_TRUE(outcome.status);
         EXPECT_EQ(*outcome.status, 10u);
         EXPECT_EQ(names(outcome.windows), "");
-        EXPECT_EQ(readFile(out / "report.txt"), std::string("Hardware check failed: ") + r.error + "\r\n");
-        const json record = json::parse(readFile(out / "record.json"), nullptr, false);
+        EXPECT_EQ(readBytes(out / "report.txt"), std::string("Hardware check failed: ") + r.error + "\r\n");
+        const json record = json::parse(readBytes(out / "record.json"), nullptr, false);
         ASSERT_FALSE(record.is_discarded());
         EXPECT_EQ(record["error"], r.error);
         EXPECT_TRUE(record["level"].is_null());

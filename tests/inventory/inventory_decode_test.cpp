@@ -186,6 +186,44 @@ TEST(DecodeInventory, InvalidDocumentsFailAsAWhole) {
     }
 }
 
+// The JSON reader takes a NUL byte for the end of its input. A NUL is content like any other
+// byte: after the document it is trailing content, inside a text a raw control character.
+TEST(DecodeInventory, NulBytesAreContentNotTheEnd) {
+    using namespace std::string_literals;
+    const std::string doc = R"({"OS":{"Caption":"W"}})";
+    const struct {
+        const char* name;
+        std::string json;
+    } invalid[] = {
+        {"NUL after the document", doc + "\0"s},
+        {"line break and two NULs, as a real check once ended", doc + "\r\n\0\0"s},
+        {"NUL then garbage", doc + "\0garbage"s},
+        {"NUL then a second document", doc + "\0"s + doc},
+        {"white space around a NUL", doc + " \0 "s},
+        {"NUL before the document", "\0"s + doc},
+        {"NUL alone", "\0"s},
+        {"NUL between two members", R"({"OS":{"Caption":"W"})" + "\0"s + R"(,"CPU":{"Name":"c"}})"},
+        {"raw NUL inside a text", R"({"OS":{"Caption":"W)" + "\0"s + R"(x"}})"},
+        {"NUL right after an invalid UTF-8 byte inside a text", "{\"OS\":{\"Caption\":\"W\xff"s + "\0\"}}"s},
+    };
+    for (const auto& c : invalid) {
+        SCOPED_TRACE(c.name);
+        const decodeOutcome outcome = decodeInventory(c.json);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_TRUE(outcome.document.OS.Caption.empty());
+    }
+
+    // Written as an escape, the same character is an ordinary part of the text.
+    const decodeOutcome escaped = decodeInventory(R"({"OS":{"Caption":"W\u0000x"}})");
+    ASSERT_TRUE(escaped.ok) << escaped.reason;
+    EXPECT_EQ(escaped.document.OS.Caption, "W\0x"s);
+    // JSON white space may still trail the document.
+    const decodeOutcome trailing = decodeInventory(doc + "\r\n \t\n");
+    ASSERT_TRUE(trailing.ok) << trailing.reason;
+    EXPECT_EQ(trailing.document.OS.Caption, "W");
+}
+
 TEST(DecodeInventory, DeeplyNestedUnknownMemberNeitherCrashesNorFails) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const decodeOutcome outcome = decodeInventory(R"({"OS":{"Caption":"W"},"Junk":)" + deep + "}");

@@ -290,6 +290,23 @@ TEST_F(nvidiaTest, ToolInTheCurrentDirectoryIsNotRun) {
     EXPECT_TRUE(runs().empty());
 }
 
+// With a copy in the current directory the bare name is refused even though PATH holds the
+// tool; the installation folder is asked instead.
+TEST_F(nvidiaTest, ToolInTheCurrentDirectoryMovesOnToTheInstallationFolder) {
+    installSecondCandidate();
+    const std::filesystem::path cwd = scratchFolder("cwd");
+    copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
+    std::filesystem::current_path(cwd);
+    answer("NVIDIA GeForce RTX 4070, 12288, 546.33\n");
+
+    HardwareResult result = nvidiaRecord();
+    supplementNvidiaInfo(result);
+    expectGpu(result, "NVIDIA GeForce RTX 4070", 12.0, "546.33", true);
+    const std::vector<std::string> started = runs();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(isSecondCandidate(started[0])) << started[0];
+}
+
 TEST_F(queryTest, FileExistsOnlyForFiles) {
     const std::string file = scratchFile("d3d12.dll", "MZ");
     EXPECT_TRUE(fileExists(file));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "scan/powershell_query.h"
 #include "scan/powershell_script.h"
 #include "support/query_fixture.h"
@@ -131,6 +132,7 @@ TEST_F(powerShellTest, FailuresGiveTheirErrorTexts) {
         {"empty output", "", "", 0, parseError},
         {"not JSON", "Get-CimInstance : Zugriff verweigert", "", 0, parseError},
         {"trailing content", sampleDocument + "x", "", 0, parseError},
+        {"NUL bytes after the line break", sampleDocument + std::string("\r\n\0\0", 4), "", 0, parseError},
         {"cut short", sampleDocument.substr(0, 200), "", 0, parseError},
         {"wrong JSON type", R"({"OS":{"Caption":"W","Version":10}})", "", 0, parseError},
         {"empty caption", noCaption, "", 0, incompleteError},
@@ -160,6 +162,22 @@ TEST_F(powerShellTest, PowerShellMissingFromPathIsNotTakenFromTheCurrentDirector
     const std::string prefix = powershellError + ": ";
     EXPECT_EQ(outcome.error.rfind(prefix, 0), 0u) << outcome.error;
     EXPECT_GT(outcome.error.size(), prefix.size());
+    EXPECT_FALSE(std::filesystem::exists(runLog));
+}
+
+// A powershell.exe in the current directory stops the query, although PATH holds another.
+TEST_F(powerShellTest, PowerShellInTheCurrentDirectoryFailsTheQueryWithItsReason) {
+    const std::filesystem::path cwd = scratchFolder("cwd");
+    copyStandin("powershell.exe", cwd / "powershell.exe");
+    std::filesystem::current_path(cwd);
+    const std::filesystem::path runLog = scratch / "runs.txt";
+    setEnvironment("FAKE_TOOL_RUN_LOG", utf8Path(runLog));
+
+    const powerShellOutcome outcome = query(sampleDocument, "", 0);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, powershellError + ": " + lookUpOnSearchPath("powershell.exe").failure);
+    EXPECT_EQ(outcome.error.rfind(powershellError + ": start powershell.exe: not run: ", 0), 0u)
+        << outcome.error;
     EXPECT_FALSE(std::filesystem::exists(runLog));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "support/query_fixture.h"
 
@@ -101,15 +102,72 @@ TEST_F(processTest, SearchPathSkipsMissingRelativeAndDirectoryEntries) {
     copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
     std::filesystem::current_path(cwd);
 
-    setEnvironment("PATH", pathList({".", "", utf8Path(scratch / "no such folder"), utf8Path(empty),
-                                     utf8Path(decoy), standinDirectory()}));
-    EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), standinPath("nvidia-smi.exe"));
+    const std::string leadingNowhere = pathList({".", "", utf8Path(scratch / "no such folder"),
+                                                 utf8Path(empty), utf8Path(decoy), standinDirectory()});
+    setEnvironment("PATH", leadingNowhere);
+    // The copy in the current directory is not the program PATH leads to: nothing is found.
+    EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), "");
 
     setEnvironment("PATH", pathList({".", utf8Path(empty)}));
     EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), "");
     const processResult run = runFromSearchPath("nvidia-smi.exe", {});
     EXPECT_FALSE(run.started);
     EXPECT_NE(run.failure, "");
+
+    // Without that copy the stand-in is found behind the entries that lead nowhere.
+    std::filesystem::remove(cwd / "nvidia-smi.exe");
+    setEnvironment("PATH", leadingNowhere);
+    EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), standinPath("nvidia-smi.exe"));
+}
+
+// A program of the name in the current directory (dropped into the folder the user starts us
+// from) stops the lookup, unless PATH leads to that very file, however PATH spells its folder.
+TEST_F(processTest, FileOfTheNameInTheCurrentDirectoryFailsTheLookupUnlessPathLeadsToIt) {
+    const std::filesystem::path cwd = scratchFolder("cwd");
+    copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
+    std::filesystem::current_path(cwd);
+    const std::string planted = utf8Path(std::filesystem::current_path() / "nvidia-smi.exe");
+    const std::string refused =
+        "start nvidia-smi.exe: not run: a file of this name in the current directory is "
+        "not the program PATH leads to (" +
+        planted + ")";
+    const std::string here = utf8Path(cwd);
+    const struct {
+        const char* label;
+        std::string path;
+        std::string found; // empty: refused
+    } rows[] = {
+        {"another program on PATH", standinDirectory(), ""},
+        {"nothing on PATH", utf8Path(scratchFolder("empty")), ""},
+        {"the current directory on PATH after another program", pathList({standinDirectory(), here}), ""},
+        {"the current directory on PATH", pathList({here, standinDirectory()}),
+         joinPath(here, "nvidia-smi.exe")},
+        {"the current directory spelled another way",
+         pathList({utf8Path(cwd / ".." / "cwd"), standinDirectory()}),
+         joinPath(utf8Path(cwd / ".." / "cwd"), "nvidia-smi.exe")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        setEnvironment("PATH", r.path);
+        const searchPathResult lookup = lookUpOnSearchPath("nvidia-smi.exe");
+        EXPECT_EQ(lookup.path, r.found);
+        EXPECT_EQ(lookup.failure, r.found.empty() ? refused : "");
+        EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), r.found);
+    }
+
+    // Refused, the program in the current directory does not run, nor does the one on PATH.
+    setEnvironment("PATH", standinDirectory());
+    const std::filesystem::path runLog = scratch / "runs.txt";
+    setEnvironment("FAKE_TOOL_RUN_LOG", utf8Path(runLog));
+    const processResult run = runFromSearchPath("nvidia-smi.exe", {});
+    EXPECT_FALSE(run.started);
+    EXPECT_EQ(run.failure, refused);
+    EXPECT_FALSE(std::filesystem::exists(runLog));
+
+    // A folder of that name is no program: the lookup goes on as usual.
+    std::filesystem::remove(cwd / "nvidia-smi.exe");
+    std::filesystem::create_directory(cwd / "nvidia-smi.exe");
+    EXPECT_EQ(findOnSearchPath("nvidia-smi.exe"), standinPath("nvidia-smi.exe"));
 }
 
 #ifdef _WIN32
@@ -138,6 +196,21 @@ TEST_F(processTest, SearchPathAppliesPathExtWithoutRegardToCase) {
         setEnvironment("PATHEXT", *r.pathExt ? std::optional<std::string>(r.pathExt) : std::nullopt);
         EXPECT_EQ(findOnSearchPath(r.name), r.expected);
     }
+}
+
+// The names PATHEXT makes of a bare name count in the current directory too, and only those.
+TEST_F(processTest, NamesMadeWithPathExtCountInTheCurrentDirectory) {
+    const std::filesystem::path cwd = scratchFolder("cwd");
+    copyStandin("nvidia-smi.exe", cwd / "NVIDIA-SMI.EXE");
+    std::filesystem::current_path(cwd);
+    const std::filesystem::path com = scratchFolder("com");
+    copyStandin("nvidia-smi.exe", com / "nvidia-smi.com");
+    setEnvironment("PATH", pathList({utf8Path(com), standinDirectory()}));
+
+    setEnvironment("PATHEXT", ".EXE");
+    EXPECT_EQ(findOnSearchPath("nvidia-smi"), "");
+    setEnvironment("PATHEXT", ".COM;.BAT");
+    EXPECT_EQ(findOnSearchPath("nvidia-smi"), utf8Path(com / "nvidia-smi.COM"));
 }
 #endif
 
