@@ -11,7 +11,7 @@
 #include "check/program_version.h"
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
-#include "evaluation/language_scope.h"
+#include "support/language_scope.h"
 #include "text/catalogue.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "check/command_line.h"
-#include "evaluation/language_scope.h"
 #include "platform/ui_language.h"
+#include "support/language_scope.h"
 #include "text/catalogue.h"
 #include "text/utf8.h"
 

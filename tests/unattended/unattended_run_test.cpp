@@ -10,10 +10,10 @@
 #include "check/check_record.h"
 #include "check/scan_state.h"
 #include "check/unattended_run.h"
-#include "evaluation/language_scope.h"
 #include "pipeline/pipeline_support.h"
 #include "platform/files.h"
 #include "scan/inventory_document.h"
+#include "support/language_scope.h"
 
 namespace fs = std::filesystem;
 
