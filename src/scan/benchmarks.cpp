@@ -213,7 +213,7 @@ diskMeasurement measureDisk(const std::string& path) {
     flushDiskFile(out);
     m.WriteSeconds = secondsSince(start);
 
-    // Opened before the writing handle closes: closing that one last would remove the file.
+    // Opened before the writing handle closes: once no handle is left, the file is gone.
     const diskFile in = openUnlessAbandoned([&] { return openDiskFile(path); });
     closeDiskFile(out);
     if (!isOpen(in)) return m;
