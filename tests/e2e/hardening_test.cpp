@@ -96,7 +96,8 @@ class e2eHardening : public e2eTest {
 
     // Starts a check that the stand-in of program never lets end, closes the window while it
     // hangs, and expects the product and the stand-in both gone at once.
-    void closeWhileTheToolHangs(const wchar_t* program) {
+    // runs: how many stand-in runs the log holds once the hanging one has started.
+    void closeWhileTheToolHangs(const wchar_t* program, int runs) {
         ASSERT_NO_FATAL_FAILURE(start({{L"FAKE_TOOL_HANG", program}}));
         press(scanButtonCentre);
         ownedHandle child;
@@ -104,6 +105,10 @@ class e2eHardening : public e2eTest {
         ASSERT_NE(child.handle, nullptr) << "the product never started " << utf8(program);
         // It really hangs: still there a moment later, and the check still runs.
         ASSERT_EQ(WaitForSingleObject(child.handle, 500), DWORD(WAIT_TIMEOUT));
+        // The stand-in logs its run after it has started; under load that can come later.
+        for (int i = 0; i < 200 && powerShellRuns() < runs; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(powerShellRuns(), runs);
         ASSERT_TRUE(
             shows({true, 2, tr("stage_start"), "", "", nullptr}, buttonsRegion, "running", {}, 10000));
 
@@ -122,13 +127,12 @@ class e2eHardening : public e2eTest {
 };
 
 TEST_F(e2eHardening, closingDuringAPowerShellThatNeverEndsEndsItToo) {
-    closeWhileTheToolHangs(L"powershell.exe");
+    closeWhileTheToolHangs(L"powershell.exe", 1);
 }
 
 TEST_F(e2eHardening, closingDuringAnNvidiaSmiThatNeverEndsEndsItToo) {
     writeBytes(root / "stdout.txt", withNvidiaAdapter(document));
-    closeWhileTheToolHangs(L"nvidia-smi.exe");
-    EXPECT_EQ(powerShellRuns(), 2); // PowerShell answered, then nvidia-smi started
+    closeWhileTheToolHangs(L"nvidia-smi.exe", 2); // PowerShell answered, then nvidia-smi started
 }
 
 // The folder the product starts in (the Downloads folder it was saved to, say) holds a
