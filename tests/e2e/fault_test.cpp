@@ -457,8 +457,9 @@ class faultTest : public e2eTest, public testing::WithParamInterface<faultRow> {
         mountRoot = windowsPathOfUnixPath(mounts);
         const fs::path status = mountRoot / "status" / name;
         if (!fs::exists(status.wstring() + L".mounted")) {
+            const std::string failure = readBytes(status.wstring() + L".failed");
             reasonForSkip = "no " + std::string(name) + " file system under " + mounts + ": " +
-                            readBytes(status.wstring() + L".failed");
+                            (failure.empty() ? "the ctest fixture fault_e2e_mount did not run" : failure);
             return false;
         }
         folder = mountRoot / at;

@@ -118,10 +118,12 @@ class e2eHardening : public e2eTest {
         ASSERT_TRUE(status.has_value()) << "the product still runs 3 s after the close button";
         EXPECT_EQ(*status, 0u);
         const ULONGLONG productEnded = GetTickCount64();
-        EXPECT_EQ(WaitForSingleObject(child.handle, 3000), DWORD(WAIT_OBJECT_0))
+        const DWORD childEnded = WaitForSingleObject(child.handle, 3000);
+        EXPECT_EQ(childEnded, DWORD(WAIT_OBJECT_0))
             << utf8(program) << " still runs 3 s after the product ended";
-        std::printf("close button -> product ended %llu ms, %s ended %llu ms later\n", productEnded - closed,
-                    utf8(program).c_str(), GetTickCount64() - productEnded);
+        if (childEnded == WAIT_OBJECT_0)
+            std::printf("close button -> product ended %llu ms, %s ended %llu ms later\n",
+                        productEnded - closed, utf8(program).c_str(), GetTickCount64() - productEnded);
         EXPECT_EQ(leftoverTemporaryFiles(), "");
     }
 };
