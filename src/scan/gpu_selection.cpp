@@ -1,6 +1,8 @@
 #include "scan/gpu_selection.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,27 @@ constexpr int64_t noAdapterScore = -101;
 
 bool contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
+}
+
+// The lower-cased name without the trademark marks "(r)", "(tm)", "®" and "™", so that
+// "Intel(R) Arc(TM) A770 Graphics" reads "intel arc a770 graphics". A name without marks is
+// only lower-cased.
+std::string adapterWords(std::string_view name) {
+    static constexpr std::string_view marks[] = {"(r)", "(tm)", "\xC2\xAE", "\xE2\x84\xA2"};
+    const std::string lower = toLowerText(name);
+    std::string words;
+    words.reserve(lower.size());
+    for (size_t at = 0; at < lower.size();) {
+        const std::string_view rest = std::string_view(lower).substr(at);
+        const auto mark = std::find_if(std::begin(marks), std::end(marks),
+                                       [&](std::string_view m) { return rest.starts_with(m); });
+        if (mark != std::end(marks)) {
+            at += mark->size();
+        } else {
+            words += lower[at++];
+        }
+    }
+    return words;
 }
 
 std::string vendorOf(std::string_view lowerName) {
@@ -85,7 +108,7 @@ bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
 } // namespace
 
 int64_t adapterScore(std::string_view name) {
-    const std::string lower = toLowerText(name);
+    const std::string lower = adapterWords(name);
     if (contains(lower, "microsoft basic") || contains(lower, "remote display")) return -100;
     if (contains(lower, "nvidia")) return 30;
     if (contains(lower, "radeon") || contains(lower, "amd")) return 20;
@@ -102,7 +125,7 @@ void chooseGPU(HardwareResult& result, const psInfo& document) {
         best = score;
         result.GPUName = cleanSpace(gpu.Name);
         result.GPUDriver = gpu.DriverVersion;
-        result.GPUVendor = vendorOf(toLowerText(gpu.Name));
+        result.GPUVendor = vendorOf(adapterWords(gpu.Name));
         // Always the memory of the entry chosen now, never left over from an earlier one.
         result.VRAMGB = gpu.AdapterRAM > 0 ? gpu.AdapterRAM / (1024.0 * 1024.0 * 1024.0) : 0;
     }

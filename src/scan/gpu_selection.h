@@ -9,11 +9,13 @@
 #include "scan/inventory_document.h"
 
 // -100 basic or remote-display drivers, 30 NVIDIA, 20 AMD/Radeon, 15 Intel Arc, 5 other
-// Intel, 0 anything else; tested on the lower-cased name, first match wins.
+// Intel, 0 anything else; tested on the lower-cased name without the trademark marks "(r)",
+// "(tm)", "®" and "™" (Windows says "Intel(R) Arc(TM) A770 Graphics"), first match wins.
 int64_t adapterScore(std::string_view name);
 
 // Fills GPUName, GPUVendor, GPUDriver and VRAMGB from the highest-scoring entry of GPUs (the
-// earliest one on equal scores). An empty list or name gives tr("not_detected") and "Unknown".
+// earliest one on equal scores). The vendor words are tested like the score's; the name is
+// shown as Windows gives it. An empty list or name gives tr("not_detected") and "Unknown".
 void chooseGPU(HardwareResult& result, const psInfo& document);
 
 // For an "NVIDIA" adapter: asks nvidia-smi (first through PATH, then under ProgramFiles) for

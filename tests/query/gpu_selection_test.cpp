@@ -132,6 +132,50 @@ TEST(chooseGPU, PicksTheHighestScoreAndItsOwnData) {
     }
 }
 
+// Windows writes trademark marks into adapter names; the score and vendor words look past them,
+// the shown name keeps them.
+TEST(chooseGPU, TrademarkMarksDoNotHideTheWords) {
+    struct row {
+        const char* name;
+        int64_t score;
+        const char* vendor;
+    } rows[] = {
+        {"Intel(R) Arc(TM) A770 Graphics", 15, "Intel"},
+        {"INTEL(R) ARC(TM) A750 GRAPHICS", 15, "Intel"},
+        {"Intel(R) Arc(TM) Graphics", 15, "Intel"},
+        {"Intel\xC2\xAE Arc\xE2\x84\xA2 A380 Graphics", 15, "Intel"}, // ® and ™
+        {"Intel(R) UHD Graphics 770", 5, "Intel"},
+        {"Intel(R) Iris(R) Xe Graphics", 5, "Intel"},
+        {"AMD Radeon(TM) RX 7900 XTX", 20, "AMD"},
+        {"AMD Radeon(TM) Graphics", 20, "AMD"},
+        {"NVIDIA GeForce RTX 4090", 30, "NVIDIA"},
+        {"NVIDIA(R) GeForce(R) GTX 1080", 30, "NVIDIA"},
+        {"Microsoft Basic Display Adapter", -100, "Unknown"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(adapterScore(r.name), r.score);
+        psInfo document;
+        document.GPUs = {adapter(r.name, GiB, "d")};
+        HardwareResult result;
+        chooseGPU(result, document);
+        EXPECT_EQ(result.GPUVendor, r.vendor);
+        EXPECT_EQ(result.GPUName, r.name); // shown as Windows gives it
+    }
+}
+
+TEST(chooseGPU, ArcListedAfterIntegratedGraphicsIsChosen) {
+    psInfo document;
+    document.GPUs = {adapter("Intel(R) UHD Graphics 770", GiB, "31.0.101.4502"),
+                     adapter("Intel(R) Arc(TM) A770 Graphics", 4293918720.0, "31.0.101.5186")};
+    HardwareResult result;
+    chooseGPU(result, document);
+    EXPECT_EQ(result.GPUName, "Intel(R) Arc(TM) A770 Graphics");
+    EXPECT_EQ(result.GPUVendor, "Intel");
+    EXPECT_EQ(result.GPUDriver, "31.0.101.5186");
+    EXPECT_EQ(result.VRAMGB, 3.9990234375);
+}
+
 // PATH holds the stand-in nvidia-smi.exe; ProgramFiles is an empty folder unless a test
 // installs the second candidate there.
 class nvidiaTest : public queryTest {
