@@ -78,8 +78,9 @@ std::vector<std::string> nvidiaSmiCandidates() {
                                                "NVSMI", "nvidia-smi.exe"})};
 }
 
-// Runs one candidate and, when it answers with at least three fields, fills the record.
-bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
+// Runs one candidate and, when it answers with at least three fields, fills the record;
+// memorySupplied tells whether its memory field parsed.
+bool askNvidiaSmi(const std::string& candidate, HardwareResult& result, bool& memorySupplied) {
     std::string program;
     if (candidate.find_first_of("\\/") != std::string::npos) {
         if (!fileExists(candidate)) return false;
@@ -99,7 +100,8 @@ bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
 
     result.GPUName = cleanSpace(fields[0]);
     double memoryMiB = 0;
-    if (parseDecimal(trimSpace(fields[1]), memoryMiB)) result.VRAMGB = memoryMiB / 1024;
+    memorySupplied = parseDecimal(trimSpace(fields[1]), memoryMiB);
+    if (memorySupplied) result.VRAMGB = memoryMiB / 1024;
     result.GPUDriver = trimSpace(fields[2]);
     result.CUDA = true;
     return true;
@@ -117,12 +119,14 @@ int64_t adapterScore(std::string_view name) {
     return 0;
 }
 
-void chooseGPU(HardwareResult& result, const psInfo& document) {
+const psInfo::GPUInfo* chooseGPU(HardwareResult& result, const psInfo& document) {
+    const psInfo::GPUInfo* chosen = nullptr;
     int64_t best = noAdapterScore;
     for (const psInfo::GPUInfo& gpu : document.GPUs) {
         const int64_t score = adapterScore(gpu.Name);
         if (score <= best) continue;
         best = score;
+        chosen = &gpu;
         result.GPUName = cleanSpace(gpu.Name);
         result.GPUDriver = gpu.DriverVersion;
         result.GPUVendor = vendorOf(adapterWords(gpu.Name));
@@ -133,13 +137,16 @@ void chooseGPU(HardwareResult& result, const psInfo& document) {
         result.GPUName = tr("not_detected");
         result.GPUVendor = "Unknown";
     }
+    return chosen;
 }
 
-void supplementNvidiaInfo(HardwareResult& result) {
-    if (result.GPUVendor != "NVIDIA") return;
+bool supplementNvidiaInfo(HardwareResult& result) {
+    if (result.GPUVendor != "NVIDIA") return false;
     for (const std::string& candidate : nvidiaSmiCandidates()) {
-        if (askNvidiaSmi(candidate, result)) return;
+        bool memorySupplied = false;
+        if (askNvidiaSmi(candidate, result, memorySupplied)) return memorySupplied;
     }
+    return false;
 }
 
 bool fileExists(std::string_view path) {

@@ -14,13 +14,15 @@
 int64_t adapterScore(std::string_view name);
 
 // Fills GPUName, GPUVendor, GPUDriver and VRAMGB from the highest-scoring entry of GPUs (the
-// earliest one on equal scores). The vendor words are tested like the score's; the name is
-// shown as Windows gives it. An empty list or name gives tr("not_detected") and "Unknown".
-void chooseGPU(HardwareResult& result, const psInfo& document);
+// earliest one on equal scores) and returns that entry, or null for an empty list. The vendor
+// words are tested like the score's; the name is shown as Windows gives it. An empty list or
+// name gives tr("not_detected") and "Unknown".
+const psInfo::GPUInfo* chooseGPU(HardwareResult& result, const psInfo& document);
 
 // For an "NVIDIA" adapter: asks nvidia-smi (first through PATH, then under ProgramFiles) for
-// name, memory and driver, and sets CUDA when it answers. Failures change nothing.
-void supplementNvidiaInfo(HardwareResult& result);
+// name, memory and driver, and sets CUDA when it answers. Failures change nothing. True when
+// the tool supplied the video memory (it answered and its memory field parsed).
+bool supplementNvidiaInfo(HardwareResult& result);
 
 // True when the path is not empty, exists (links followed) and is not a directory.
 bool fileExists(std::string_view path);

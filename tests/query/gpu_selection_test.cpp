@@ -158,7 +158,7 @@ TEST(chooseGPU, TrademarkMarksDoNotHideTheWords) {
         psInfo document;
         document.GPUs = {adapter(r.name, GiB, "d")};
         HardwareResult result;
-        chooseGPU(result, document);
+        EXPECT_EQ(chooseGPU(result, document), &document.GPUs[0]);
         EXPECT_EQ(result.GPUVendor, r.vendor);
         EXPECT_EQ(result.GPUName, r.name); // shown as Windows gives it
     }
@@ -169,11 +169,14 @@ TEST(chooseGPU, ArcListedAfterIntegratedGraphicsIsChosen) {
     document.GPUs = {adapter("Intel(R) UHD Graphics 770", GiB, "31.0.101.4502"),
                      adapter("Intel(R) Arc(TM) A770 Graphics", 4293918720.0, "31.0.101.5186")};
     HardwareResult result;
-    chooseGPU(result, document);
+    EXPECT_EQ(chooseGPU(result, document), &document.GPUs[1]);
     EXPECT_EQ(result.GPUName, "Intel(R) Arc(TM) A770 Graphics");
     EXPECT_EQ(result.GPUVendor, "Intel");
     EXPECT_EQ(result.GPUDriver, "31.0.101.5186");
     EXPECT_EQ(result.VRAMGB, 3.9990234375);
+
+    psInfo empty;
+    EXPECT_EQ(chooseGPU(result, empty), nullptr);
 }
 
 // PATH holds the stand-in nvidia-smi.exe; ProgramFiles is an empty folder unless a test
@@ -274,6 +277,31 @@ TEST_F(nvidiaTest, AnswerOfTheToolOnPath) {
         supplementNvidiaInfo(result);
         expectGpu(result, r.name, r.vram, r.driver, r.cuda);
         EXPECT_EQ(runs().size(), 1u);
+    }
+}
+
+// The pipeline asks DXGI for a capped AdapterRAM only where the tool gave no memory.
+TEST_F(nvidiaTest, TellsWhetherTheToolSuppliedTheMemory) {
+    struct row {
+        const char* label;
+        std::string vendor;
+        std::string out;
+        int exitStatus;
+        bool supplied;
+    } rows[] = {
+        {"memory parsed", "NVIDIA", "NVIDIA GeForce RTX 4090, 24564, 552.22\n", 0, true},
+        {"memory [N/A]", "NVIDIA", "NVIDIA GeForce RTX 4090, [N/A], 552.22\n", 0, false},
+        {"two fields", "NVIDIA", "NVIDIA GeForce RTX 4090, 24564\n", 0, false},
+        {"tool failed", "NVIDIA", "", 9, false},
+        {"another vendor", "AMD", "NVIDIA GeForce RTX 4090, 24564, 552.22\n", 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        answer(r.out, r.exitStatus);
+        HardwareResult result = nvidiaRecord();
+        result.GPUVendor = r.vendor;
+        EXPECT_EQ(supplementNvidiaInfo(result), r.supplied);
+        runs();
     }
 }
 
