@@ -18,6 +18,7 @@
 #include "common/registry_value.h"
 #include "platform/local_time.h"
 #include "product_process.h"
+#include "scan/adapter_memory.h"
 #include "scan/hardware_result.h"
 #include "screen_picture.h"
 #include "text/catalogue.h"
@@ -41,8 +42,10 @@ struct measuredValues {
 bool parseMeasured(const std::string& report, measuredValues& m);
 
 // The record the product's pipeline makes from the document, with the measured values put in
-// place of this process's own tests.
-std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m);
+// place of this process's own tests, and video memory from the given sources (by default this
+// process's own DXGI and registry).
+std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m,
+                                                     const videoMemorySources& videoMemory = {});
 shownState failedState(const std::string& error);
 
 // True when the test program runs in the environment TONVELO_E2E_MODE names.
