@@ -72,6 +72,19 @@ wine_install_wmi_powershell() {
   cp "$exe" "$dir/powershell.exe"
 }
 
+# Makes Wine's display adapter an AMD Radeon RX 6800 (1002:73bf) with 16 GiB of video memory.
+# WMI then reports it with the saturated 32-bit AdapterRAM 4293918720 and PNPDeviceID
+# PCI\VEN_1002&DEV_73BF..., DXGI with its full 16 GiB. Without these values DXGI reports this
+# machine's system memory as the default adapter's video memory, so every live check pins them.
+# (reg's output goes to a file: services it starts would hold a pipe open for minutes.)
+wine_pin_video_adapter() {
+  local key='HKCU\Software\Wine\Direct3D' log="$TONVELO_WINE_TMP/reg-video.log"
+  { "$WINE64" reg add "$key" /v VideoMemorySize /t REG_SZ /d 16384 /f &&
+    "$WINE64" reg add "$key" /v VideoPciVendorID /t REG_DWORD /d 0x1002 /f &&
+    "$WINE64" reg add "$key" /v VideoPciDeviceID /t REG_DWORD /d 0x73bf /f; } >"$log" 2>&1 ||
+    fail "could not set Wine's video adapter values (log: $log)"
+}
+
 # Makes the prefix present the given Windows version (win7, win10, ...); Wine 8 presents
 # Windows 7 by default.
 wine_set_windows_version() {

@@ -7,6 +7,7 @@
 #include "evaluation/evaluate.h"
 #include "platform/environment.h"
 #include "platform/processors.h"
+#include "scan/adapter_memory.h"
 #include "scan/gpu_selection.h"
 #include "scan/windows_path.h"
 #include "text/catalogue.h"
@@ -29,8 +30,11 @@ scanOutcome runFullScan(const scanSteps& steps) {
     auto record = std::make_shared<HardwareResult>(mapInventory(inventory.document));
 
     setStage(25, tr("stage_gpu"));
-    chooseGPU(*record, inventory.document);
-    supplementNvidiaInfo(*record);
+    const psInfo::GPUInfo* chosen = chooseGPU(*record, inventory.document);
+    const bool memoryFromNvidiaSmi = supplementNvidiaInfo(*record);
+    // AdapterRAM stops at 4 GB; unless nvidia-smi said more, DXGI or the registry may.
+    if (chosen != nullptr && !memoryFromNvidiaSmi)
+        supplementCappedVideoMemory(*record, *chosen, steps.videoMemory);
     inventory = {}; // the document is not needed past the adapter choice
     record->DirectX12 = systemLibraryPresent("d3d12.dll");
     record->DirectML = systemLibraryPresent("DirectML.dll");

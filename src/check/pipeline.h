@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "scan/adapter_memory.h"
 #include "scan/benchmarks.h"
 #include "scan/hardware_result.h"
 #include "scan/powershell_query.h"
@@ -24,6 +25,7 @@ struct scanSteps {
     decltype(&memoryBenchmark) memory = memoryBenchmark;
     decltype(&diskBenchmark) disk = diskBenchmark;
     void (*evaluate)(HardwareResult&) = nullptr; // null: evaluateResult
+    videoMemorySources videoMemory;              // DXGI and the registry, for AdapterRAM at its cap
 };
 
 // Returns the finished record, or no record and the inventory query's error.

@@ -31,15 +31,21 @@ std::string reportFileName(const localTime& time) {
     return format("Tonvelo-Pro-Hardwaretest-%s.txt", {reportTimeStamp(time)});
 }
 
-std::string reportFolder(std::string_view home) {
+std::string reportFolder(std::string_view home, std::string (*knownDesktop)()) {
     std::string desktop = joinPath(home, "Desktop");
     if (queryPath(desktop) == pathKind::directory) return desktop;
+    // Cloud backup of the Desktop and company policies move it away from the home folder.
+    if (knownDesktop != nullptr) {
+        std::string known = knownDesktop();
+        if (!known.empty() && queryPath(known) == pathKind::directory) return known;
+    }
     return std::string(home);
 }
 
-reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now) {
+reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now,
+                                  std::string (*knownDesktop)()) {
     reportFileOutcome outcome;
-    outcome.path = joinPath(reportFolder(home), reportFileName(now));
+    outcome.path = joinPath(reportFolder(home, knownDesktop), reportFileName(now));
     outcome.error = replaceWholeFile(outcome.path, report, 0644);
     return outcome;
 }

@@ -16,14 +16,18 @@ std::string reportFileName(const localTime& time);
 
 // The home directory joined with "Desktop" when that path is a directory, otherwise the home
 // directory itself. An empty home makes both relative to the current working directory.
-std::string reportFolder(std::string_view home);
+// With knownDesktop (desktopKnownFolder of platform/known_folders.h, or a stand-in), where the
+// first path is not a directory, the folder knownDesktop names comes second: it is asked only
+// then, and taken when it is a directory. Without one, nobody is asked.
+std::string reportFolder(std::string_view home, std::string (*knownDesktop)() = nullptr);
 
 struct reportFileOutcome {
     std::string path;  // the full path that was written (or could not be)
     std::string error; // empty on success, else the failure's own description
 };
 
-// Writes the report bytes unchanged to reportFolder(home) + reportFileName(now) with
-// replaceWholeFile (permission bits 0644): a failed write leaves no file behind and an earlier
-// report of the same name as it was.
-reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now);
+// Writes the report bytes unchanged to reportFolder(home, knownDesktop) + reportFileName(now)
+// with replaceWholeFile (permission bits 0644): a failed write leaves no file behind and an
+// earlier report of the same name as it was.
+reportFileOutcome writeReportFile(std::string_view report, std::string_view home, const localTime& now,
+                                  std::string (*knownDesktop)() = nullptr);

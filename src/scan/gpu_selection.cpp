@@ -1,6 +1,8 @@
 #include "scan/gpu_selection.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,27 @@ constexpr int64_t noAdapterScore = -101;
 
 bool contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
+}
+
+// The lower-cased name without the trademark marks "(r)", "(tm)", "®" and "™", so that
+// "Intel(R) Arc(TM) A770 Graphics" reads "intel arc a770 graphics". A name without marks is
+// only lower-cased.
+std::string adapterWords(std::string_view name) {
+    static constexpr std::string_view marks[] = {"(r)", "(tm)", "\xC2\xAE", "\xE2\x84\xA2"};
+    const std::string lower = toLowerText(name);
+    std::string words;
+    words.reserve(lower.size());
+    for (size_t at = 0; at < lower.size();) {
+        const std::string_view rest = std::string_view(lower).substr(at);
+        const auto mark = std::find_if(std::begin(marks), std::end(marks),
+                                       [&](std::string_view m) { return rest.starts_with(m); });
+        if (mark != std::end(marks)) {
+            at += mark->size();
+        } else {
+            words += lower[at++];
+        }
+    }
+    return words;
 }
 
 std::string vendorOf(std::string_view lowerName) {
@@ -55,8 +78,9 @@ std::vector<std::string> nvidiaSmiCandidates() {
                                                "NVSMI", "nvidia-smi.exe"})};
 }
 
-// Runs one candidate and, when it answers with at least three fields, fills the record.
-bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
+// Runs one candidate and, when it answers with at least three fields, fills the record;
+// memorySupplied tells whether its memory field parsed.
+bool askNvidiaSmi(const std::string& candidate, HardwareResult& result, bool& memorySupplied) {
     std::string program;
     if (candidate.find_first_of("\\/") != std::string::npos) {
         if (!fileExists(candidate)) return false;
@@ -68,12 +92,12 @@ bool askNvidiaSmi(const std::string& candidate, HardwareResult& result) {
     const processResult run = runProcess(
         program, {"--query-gpu=name,memory.total,driver_version", "--format=csv,noheader,nounits"});
     if (!run.started || run.exitCode != 0) return false;
-    return applyNvidiaSmiAnswer(run.out, result);
+    return applyNvidiaSmiAnswer(run.out, result, &memorySupplied);
 }
 
 } // namespace
 
-bool applyNvidiaSmiAnswer(std::string_view output, HardwareResult& result) {
+bool applyNvidiaSmiAnswer(std::string_view output, HardwareResult& result, bool* memorySupplied) {
     const std::string text = trimSpace(sanitizeUtf8(output));
     const std::string_view firstLine = split(text, '\n').front();
     const std::vector<std::string_view> fields = split(firstLine, ',');
@@ -81,14 +105,16 @@ bool applyNvidiaSmiAnswer(std::string_view output, HardwareResult& result) {
 
     result.GPUName = cleanSpace(fields[0]);
     double memoryMiB = 0;
-    if (parseDecimal(trimSpace(fields[1]), memoryMiB)) result.VRAMGB = memoryMiB / 1024;
+    const bool memoryParsed = parseDecimal(trimSpace(fields[1]), memoryMiB);
+    if (memoryParsed) result.VRAMGB = memoryMiB / 1024;
+    if (memorySupplied != nullptr) *memorySupplied = memoryParsed;
     result.GPUDriver = trimSpace(fields[2]);
     result.CUDA = true;
     return true;
 }
 
 int64_t adapterScore(std::string_view name) {
-    const std::string lower = toLowerText(name);
+    const std::string lower = adapterWords(name);
     if (contains(lower, "microsoft basic") || contains(lower, "remote display")) return -100;
     if (contains(lower, "nvidia")) return 30;
     if (contains(lower, "radeon") || contains(lower, "amd")) return 20;
@@ -97,15 +123,17 @@ int64_t adapterScore(std::string_view name) {
     return 0;
 }
 
-void chooseGPU(HardwareResult& result, const psInfo& document) {
+const psInfo::GPUInfo* chooseGPU(HardwareResult& result, const psInfo& document) {
+    const psInfo::GPUInfo* chosen = nullptr;
     int64_t best = noAdapterScore;
     for (const psInfo::GPUInfo& gpu : document.GPUs) {
         const int64_t score = adapterScore(gpu.Name);
         if (score <= best) continue;
         best = score;
+        chosen = &gpu;
         result.GPUName = cleanSpace(gpu.Name);
         result.GPUDriver = gpu.DriverVersion;
-        result.GPUVendor = vendorOf(toLowerText(gpu.Name));
+        result.GPUVendor = vendorOf(adapterWords(gpu.Name));
         // Always the memory of the entry chosen now, never left over from an earlier one.
         result.VRAMGB = gpu.AdapterRAM > 0 ? gpu.AdapterRAM / (1024.0 * 1024.0 * 1024.0) : 0;
     }
@@ -113,13 +141,16 @@ void chooseGPU(HardwareResult& result, const psInfo& document) {
         result.GPUName = tr("not_detected");
         result.GPUVendor = "Unknown";
     }
+    return chosen;
 }
 
-void supplementNvidiaInfo(HardwareResult& result) {
-    if (result.GPUVendor != "NVIDIA") return;
+bool supplementNvidiaInfo(HardwareResult& result) {
+    if (result.GPUVendor != "NVIDIA") return false;
     for (const std::string& candidate : nvidiaSmiCandidates()) {
-        if (askNvidiaSmi(candidate, result)) return;
+        bool memorySupplied = false;
+        if (askNvidiaSmi(candidate, result, memorySupplied)) return memorySupplied;
     }
+    return false;
 }
 
 bool fileExists(std::string_view path) {

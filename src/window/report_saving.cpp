@@ -5,6 +5,7 @@
 #include "check/scan_state.h"
 #include "evaluation/report_file.h"
 #include "platform/environment.h"
+#include "platform/known_folders.h"
 #include "platform/local_time.h"
 #include "text/catalogue.h"
 #include "text/format.h"
@@ -25,9 +26,10 @@ void saveReport() {
     }
     if (report.empty()) return;
 
-    // An unset USERPROFILE leaves the home empty: the file then goes to the working directory.
+    // An unset USERPROFILE leaves the home empty: the file then goes to the Desktop known
+    // folder, or else to the working directory.
     const reportFileOutcome outcome =
-        writeReportFile(report, environmentValue("USERPROFILE"), currentLocalTime());
+        writeReportFile(report, environmentValue("USERPROFILE"), currentLocalTime(), desktopKnownFolder);
     if (!outcome.error.empty()) {
         showMessage(mainWindow, outcome.error, tr("error_title"), messageBoxError);
         return;

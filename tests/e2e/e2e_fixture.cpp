@@ -94,7 +94,8 @@ const auto* const painting = testing::AddGlobalTestEnvironment(new paintingEnvir
 
 } // namespace
 
-std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m) {
+std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m,
+                                                     const videoMemorySources& videoMemory) {
     documentForSteps = document;
     measuredForSteps = m;
     scanSteps steps;
@@ -102,6 +103,7 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     steps.cpu = measuredCpu;
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
+    steps.videoMemory = videoMemory;
     return runFullScan(steps).result;
 }
 

@@ -1,6 +1,7 @@
 // The shared ground of the end-to-end tests: a product run with its own home, desktop and
-// temporary folder and the PowerShell stand-in first on PATH, pictures the window should show,
-// and the helpers that read what the product wrote.
+// temporary folder, a Desktop known folder that does not exist, and the PowerShell stand-in
+// first on PATH, pictures the window should show, and the helpers that read what the product
+// wrote.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include "platform/environment.h"
 #include "platform/local_time.h"
 #include "product_process.h"
+#include "scan/adapter_memory.h"
 #include "scan/hardware_result.h"
 #include "screen_picture.h"
+#include "support/registry_value.h"
 #include "support/test_files.h"
 #include "text/catalogue.h"
 
@@ -36,8 +39,10 @@ struct measuredValues {
 bool parseMeasured(const std::string& report, measuredValues& m);
 
 // The record the product's pipeline makes from the document, with the measured values put in
-// place of this process's own tests.
-std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m);
+// place of this process's own tests, and video memory from the given sources (by default this
+// process's own DXGI and registry).
+std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m,
+                                                     const videoMemorySources& videoMemory = {});
 shownState failedState(const std::string& error);
 
 // True when the test program runs in the environment TONVELO_E2E_MODE names.
@@ -45,7 +50,10 @@ bool modeIs(const char* mode);
 
 namespace e2e_fs = std::filesystem;
 
-// One product run with its own home, desktop and temporary folder.
+// One product run with its own home, desktop and temporary folder. The prefix's Desktop known
+// folder, where the report goes when %USERPROFILE%\Desktop is missing, is pointed at a folder
+// that does not exist (root\known-desktop) until the test ends, so that without a desktop
+// folder the report goes to the home folder; a test may create that folder or point it elsewhere.
 class e2eTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -57,12 +65,17 @@ class e2eTest : public testing::Test {
         temp = root / "temp";
         e2e_fs::create_directories(home / "Desktop");
         e2e_fs::create_directories(temp);
+        knownDesktop = std::make_unique<scopedRegistryValue>(
+            HKEY_CURRENT_USER, userShellFoldersKey, L"Desktop",
+            registryValue::text((root / "known-desktop").wstring(), REG_EXPAND_SZ));
+        ASSERT_TRUE(knownDesktop->set());
         document = readBytes(windowsPathOfUnixPath(TONVELO_E2E_DOCUMENT));
         ASSERT_FALSE(document.empty());
         writeBytes(root / "stdout.txt", document);
     }
 
     void TearDown() override {
+        knownDesktop.reset();
         if (HasFailure()) {
             std::printf("kept for a look: %s\n", utf8(root.wstring()).c_str());
             return;
@@ -172,6 +185,7 @@ class e2eTest : public testing::Test {
     // The program start() runs: the product as built, or a copy a test has put elsewhere.
     std::wstring productExe = windowsPathOfUnixPath(TONVELO_E2E_PRODUCT);
     e2e_fs::path root, home, temp;
+    std::unique_ptr<scopedRegistryValue> knownDesktop;
     std::string document;
     std::unique_ptr<productProcess> product = std::make_unique<productProcess>();
     HWND window = nullptr;

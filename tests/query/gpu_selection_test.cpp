@@ -132,6 +132,53 @@ TEST(chooseGPU, PicksTheHighestScoreAndItsOwnData) {
     }
 }
 
+// Windows writes trademark marks into adapter names; the score and vendor words look past them,
+// the shown name keeps them.
+TEST(chooseGPU, TrademarkMarksDoNotHideTheWords) {
+    struct row {
+        const char* name;
+        int64_t score;
+        const char* vendor;
+    } rows[] = {
+        {"Intel(R) Arc(TM) A770 Graphics", 15, "Intel"},
+        {"INTEL(R) ARC(TM) A750 GRAPHICS", 15, "Intel"},
+        {"Intel(R) Arc(TM) Graphics", 15, "Intel"},
+        {"Intel\xC2\xAE Arc\xE2\x84\xA2 A380 Graphics", 15, "Intel"}, // ® and ™
+        {"Intel(R) UHD Graphics 770", 5, "Intel"},
+        {"Intel(R) Iris(R) Xe Graphics", 5, "Intel"},
+        {"AMD Radeon(TM) RX 7900 XTX", 20, "AMD"},
+        {"AMD Radeon(TM) Graphics", 20, "AMD"},
+        {"NVIDIA GeForce RTX 4090", 30, "NVIDIA"},
+        {"NVIDIA(R) GeForce(R) GTX 1080", 30, "NVIDIA"},
+        {"Microsoft Basic Display Adapter", -100, "Unknown"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(adapterScore(r.name), r.score);
+        psInfo document;
+        document.GPUs = {adapter(r.name, GiB, "d")};
+        HardwareResult result;
+        EXPECT_EQ(chooseGPU(result, document), &document.GPUs[0]);
+        EXPECT_EQ(result.GPUVendor, r.vendor);
+        EXPECT_EQ(result.GPUName, r.name); // shown as Windows gives it
+    }
+}
+
+TEST(chooseGPU, ArcListedAfterIntegratedGraphicsIsChosen) {
+    psInfo document;
+    document.GPUs = {adapter("Intel(R) UHD Graphics 770", GiB, "31.0.101.4502"),
+                     adapter("Intel(R) Arc(TM) A770 Graphics", 4293918720.0, "31.0.101.5186")};
+    HardwareResult result;
+    EXPECT_EQ(chooseGPU(result, document), &document.GPUs[1]);
+    EXPECT_EQ(result.GPUName, "Intel(R) Arc(TM) A770 Graphics");
+    EXPECT_EQ(result.GPUVendor, "Intel");
+    EXPECT_EQ(result.GPUDriver, "31.0.101.5186");
+    EXPECT_EQ(result.VRAMGB, 3.9990234375);
+
+    psInfo empty;
+    EXPECT_EQ(chooseGPU(result, empty), nullptr);
+}
+
 // PATH holds the stand-in nvidia-smi.exe; ProgramFiles is an empty folder unless a test
 // installs the second candidate there.
 class nvidiaTest : public queryTest {
@@ -227,6 +274,31 @@ TEST_F(nvidiaTest, AnswerOfTheToolOnPath) {
         supplementNvidiaInfo(result);
         expectGpu(result, r.name, r.vram, r.driver, r.cuda);
         EXPECT_EQ(runs().size(), 1u);
+    }
+}
+
+// The pipeline asks DXGI for a capped AdapterRAM only where the tool gave no memory.
+TEST_F(nvidiaTest, TellsWhetherTheToolSuppliedTheMemory) {
+    struct row {
+        const char* label;
+        std::string vendor;
+        std::string out;
+        int exitStatus;
+        bool supplied;
+    } rows[] = {
+        {"memory parsed", "NVIDIA", "NVIDIA GeForce RTX 4090, 24564, 552.22\n", 0, true},
+        {"memory [N/A]", "NVIDIA", "NVIDIA GeForce RTX 4090, [N/A], 552.22\n", 0, false},
+        {"two fields", "NVIDIA", "NVIDIA GeForce RTX 4090, 24564\n", 0, false},
+        {"tool failed", "NVIDIA", "", 9, false},
+        {"another vendor", "AMD", "NVIDIA GeForce RTX 4090, 24564, 552.22\n", 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        answer(r.out, r.exitStatus);
+        HardwareResult result = nvidiaRecord();
+        result.GPUVendor = r.vendor;
+        EXPECT_EQ(supplementNvidiaInfo(result), r.supplied);
+        runs();
     }
 }
 

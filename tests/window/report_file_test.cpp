@@ -117,3 +117,62 @@ TEST_F(reportFileTest, anEmptyHomeWritesTheBareNameIntoTheWorkingDirectory) {
     EXPECT_EQ(outcome.path, "Tonvelo-Pro-Hardwaretest-20240305-070809.txt");
     EXPECT_EQ(readAll(home / outcome.path), "report\r\n");
 }
+
+namespace {
+
+// The Desktop known folder the platform would name, and how often it was asked.
+std::string knownDesktopAnswer;
+int knownDesktopAsked = 0;
+std::string knownDesktop() {
+    ++knownDesktopAsked;
+    return knownDesktopAnswer;
+}
+
+} // namespace
+
+TEST_F(reportFileTest, theDesktopKnownFolderStandsInOnlyForAMissingHomeDesktop) {
+    enum class desktop { folder, missing, file };
+    enum class known { folder, missing, file, none };
+    struct row {
+        const char* label;
+        desktop homeDesktop;
+        known knownFolder;
+        const char* expected; // "desktop", "known" or "home"
+        int asked;
+    } rows[] = {
+        {"home Desktop there: nothing changes, nobody asked", desktop::folder, known::folder, "desktop", 0},
+        {"home Desktop missing: the known folder", desktop::missing, known::folder, "known", 1},
+        {"home Desktop a file: the known folder", desktop::file, known::folder, "known", 1},
+        {"known folder missing too: the home folder", desktop::missing, known::missing, "home", 1},
+        {"known folder a file: the home folder", desktop::missing, known::file, "home", 1},
+        {"no known folder: the home folder", desktop::missing, known::none, "home", 1},
+    };
+    int index = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const fs::path rowHome = home / std::to_string(index++);
+        const fs::path moved = rowHome / "OneDrive" / "Desktop";
+        fs::create_directories(rowHome / "OneDrive");
+        if (r.homeDesktop == desktop::folder) fs::create_directory(rowHome / "Desktop");
+        if (r.homeDesktop == desktop::file) std::ofstream(rowHome / "Desktop") << "x";
+        if (r.knownFolder == known::folder) fs::create_directory(moved);
+        if (r.knownFolder == known::file) std::ofstream(moved) << "x";
+        knownDesktopAnswer = r.knownFolder == known::none ? "" : textOf(moved);
+        knownDesktopAsked = 0;
+
+        const std::string expected = std::string(r.expected) == "desktop"
+                                         ? joinPath(textOf(rowHome), "Desktop")
+                                     : std::string(r.expected) == "known" ? textOf(moved)
+                                                                          : textOf(rowHome);
+        EXPECT_EQ(reportFolder(textOf(rowHome), knownDesktop), expected);
+        EXPECT_EQ(knownDesktopAsked, r.asked);
+        EXPECT_EQ(reportFolder(textOf(rowHome)),
+                  r.homeDesktop == desktop::folder ? expected : textOf(rowHome))
+            << "without a known folder as before";
+
+        const reportFileOutcome outcome = writeReportFile("report\r\n", textOf(rowHome), when, knownDesktop);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.path, joinPath(expected, "Tonvelo-Pro-Hardwaretest-20240305-070809.txt"));
+        EXPECT_EQ(readAll(pathOf(outcome.path)), "report\r\n");
+    }
+}

@@ -1,0 +1,6 @@
+#include "platform/known_folders.h"
+
+// Known folders are a Windows notion; elsewhere there is none.
+std::string desktopKnownFolder() {
+    return {};
+}
