@@ -8,7 +8,8 @@
 #include "text/catalogue.h"
 
 void drawSummary(HDC dc, int32_t W, int32_t H) {
-    fillRounded(dc, 34, 452, W - 34, H - 90, 18, rgb(9, 18, 39), rgb(35, 55, 90), 1);
+    const panelRect panel = summaryPanelRect(W, H);
+    fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 18, rgb(9, 18, 39), rgb(35, 55, 90), 1);
 
     std::shared_ptr<const HardwareResult> result;
     bool scanning = false;
