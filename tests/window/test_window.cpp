@@ -35,6 +35,7 @@ void windowTest::SetUp() {
     }
     buttonRects.clear();
     hoverButton = 0;
+    keyboardFocus = {};
     pointer.mouseTracking = false;
     KillTimer(window, 1);
     drainMessages(0);
