@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +26,35 @@ extern std::vector<buttonRect> buttonRects;
 // The button under the pointer, 0 for none; written only by the pointer handling.
 extern buttonID hoverButton;
 
-// Publishes buttonRects for a W x H client area, then draws the three buttons from scanState.
+// The button with the keyboard focus (0 for none) and whether the ring that marks it is shown:
+// only once the keyboard has been used, so a window worked with the pointer alone looks as it
+// always did. Written only by the keyboard handling.
+struct keyboardFocusRecord {
+    buttonID button = 0;
+    bool ringShown = false;
+};
+extern keyboardFocusRecord keyboardFocus;
+
+// The rectangles of scan, save and close, in this order, in a W x H client area.
+std::vector<buttonRect> buttonLayout(int32_t W, int32_t H);
+
+// What a button shows: its label and whether it can be pressed.
+struct buttonFace {
+    std::string label;
+    bool enabled = false;
+};
+// Scan, save and close, in this order: the scan label follows the check (and the scan button
+// stays enabled during one); save is enabled only while a report exists.
+std::array<buttonFace, 3> buttonFacesFor(bool scanning, bool hasReport);
+// The same for the scan state as it is now (read under its read lock).
+std::array<buttonFace, 3> buttonFacesNow();
+
+// Publishes buttonRects for a W x H client area, then draws the three buttons from scanState,
+// and the focus ring around the focused button while it is shown and that button is enabled.
 void drawButtons(HDC dc, int32_t W, int32_t H);
+
+// The keyboard focus ring: a cyan outline a few pixels outside the button rectangle.
+void drawFocusRing(HDC dc, const RECT& button);
 
 // One button. It shows the hover look only when it is enabled and hoverButton is its id.
 // Primary buttons have the gradient fill, flat ones a plain fill.

@@ -19,13 +19,9 @@ void drawCards(HDC dc, int32_t W) {
     // A published result is never modified, so its cards are read after the lock is released.
     std::vector<ResultCard> cards = cardsToShow(result.get(), scanning);
 
-    int32_t c = (W - 96) / 3;
     for (size_t i = 0; i < cards.size(); ++i) {
-        int32_t column = int32_t(i % 3);
-        int32_t row = int32_t(i / 3);
-        int32_t left = 34 + column * (c + 14);
-        int32_t top = 126 + row * 126;
-        drawCard(dc, left, top, left + c, top + 112, cards[i]);
+        const panelRect r = cardRect(W, i);
+        drawCard(dc, r.left, r.top, r.right, r.bottom, cards[i]);
     }
 }
 

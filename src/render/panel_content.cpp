@@ -3,6 +3,7 @@
 #include "evaluation/cards.h"
 #include "render/palette.h"
 #include "text/catalogue.h"
+#include "text/format.h"
 
 std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning) {
     if (result != nullptr) {
@@ -17,6 +18,23 @@ std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning)
         }
     }
     return cards;
+}
+
+panelRect cardRect(int32_t W, size_t i) {
+    const int32_t c = (W - 96) / 3;
+    const int32_t column = int32_t(i % 3);
+    const int32_t row = int32_t(i / 3);
+    const int32_t left = 34 + column * (c + 14);
+    const int32_t top = 126 + row * 126;
+    return {left, top, left + c, top + 112};
+}
+
+panelRect progressPanelRect(int32_t W) {
+    return {34, 366, W - 34, 438};
+}
+
+panelRect summaryPanelRect(int32_t W, int32_t H) {
+    return {34, 452, W - 34, H - 90};
 }
 
 colorRef accentColor(int64_t state) {
@@ -59,6 +77,10 @@ progressContent progressFor(bool scanning, int64_t progress, const std::string& 
     }
     content.percent = (!scanning && hasResult && errorText.empty()) ? 100 : progress;
     return content;
+}
+
+std::string percentText(int64_t percent) {
+    return format("%d %%", {percent});
 }
 
 int32_t progressBarRight(int32_t W, int64_t percent) {

@@ -13,6 +13,19 @@
 // cards, which while a check runs all read "Checking" with the neutral state.
 std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning);
 
+// Where a panel sits in a W x H client area; right and bottom exclusive, as GDI has them.
+struct panelRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// Card i (0 to 5): three columns of (W - 96) / 3 pixels, two rows, 14 pixels apart.
+panelRect cardRect(int32_t W, size_t i);
+panelRect progressPanelRect(int32_t W);
+panelRect summaryPanelRect(int32_t W, int32_t H);
+
 // Accent colour of a card state; a state outside 1 to 3 is neutral.
 colorRef accentColor(int64_t state);
 
@@ -28,6 +41,9 @@ struct progressContent {
 // shown percentage: 100 after a successful check, whatever progress holds; progress otherwise.
 progressContent progressFor(bool scanning, int64_t progress, const std::string& stage,
                             const std::string& errorText, bool hasResult);
+
+// The percentage as the progress panel shows it: "42 %".
+std::string percentText(int64_t percent);
 
 // Right edge of the progress bar in a client area W wide: at least 8 pixels of bar for any
 // percentage above 0, W - 53 at 100.

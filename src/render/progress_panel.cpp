@@ -4,7 +4,6 @@
 #include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
-#include "text/format.h"
 
 void drawProgress(HDC dc, int32_t W) {
     bool scanning = false;
@@ -22,13 +21,15 @@ void drawProgress(HDC dc, int32_t W) {
     }
     progressContent content = progressFor(scanning, progress, stage, errorText, hasResult);
 
-    fillRounded(dc, 34, 366, W - 34, 438, 16, colorProgressPanelFill, colorPanelOutline, 1);
+    const panelRect panel = progressPanelRect(W);
+    fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 16, colorProgressPanelFill,
+                colorPanelOutline, 1);
     drawText(dc, content.status, 52, 376, W - 52, 400, fonts.fontBody, colorTextStatus, textLineLeftEllipsis);
     fillRounded(dc, 52, 408, W - 52, 424, 8, colorTrackFill, colorPanelOutline, 1);
     if (content.percent > 0) {
         drawGradientRounded(dc, 53, 409, progressBarRight(W, content.percent), 423, 7, gradientProgressBar);
     }
     // Drawn last, over the right end of the track and the bar.
-    drawText(dc, format("%d %%", {content.percent}), 52, 407, W - 60, 425, fonts.fontSmall, colorTextBright,
+    drawText(dc, percentText(content.percent), 52, 407, W - 60, 425, fonts.fontSmall, colorTextBright,
              textLineRight);
 }

@@ -9,7 +9,9 @@
 #include "text/catalogue.h"
 
 void drawSummary(HDC dc, int32_t W, int32_t H) {
-    fillRounded(dc, 34, 452, W - 34, H - 90, 18, colorCardFill, colorPanelOutline, 1);
+    const panelRect panel = summaryPanelRect(W, H);
+    fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 18, colorCardFill, colorPanelOutline,
+                1);
 
     std::shared_ptr<const HardwareResult> result;
     bool scanning = false;

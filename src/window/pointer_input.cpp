@@ -1,8 +1,8 @@
 #include "window/pointer_input.h"
 
 #include "check/scan_state.h"
-#include "window/report_saving.h"
-#include "window/scan_control.h"
+#include "window/button_actions.h"
+#include "window/keyboard_focus.h"
 
 pointerRecord pointer;
 
@@ -11,11 +11,6 @@ namespace {
 bool reportExists() {
     readLock guard(scanState.lock);
     return !scanState.report.empty();
-}
-
-bool checkRunning() {
-    readLock guard(scanState.lock);
-    return scanState.scanning;
 }
 
 bool contains(const RECT& r, int32_t x, int32_t y) {
@@ -34,19 +29,11 @@ buttonID hitTest(int32_t x, int32_t y) {
 }
 
 void handleClick(int32_t x, int32_t y) {
-    switch (hitTest(x, y)) {
-    case buttonScan:
-        if (!checkRunning()) startScan();
-        break;
-    case buttonSave:
-        if (reportExists()) saveReport();
-        break;
-    case buttonClose:
-        PostMessageW(reinterpret_cast<HWND>(mainWindow), WM_CLOSE, 0, 0);
-        break;
-    default:
-        break;
-    }
+    const buttonID id = hitTest(x, y);
+    // A clicked button takes the keyboard focus, as a Windows button does; the ring shows it
+    // only once the keyboard has been used.
+    if (id != 0) focusButton(reinterpret_cast<HWND>(mainWindow), id);
+    pressButton(id);
 }
 
 void handleMouseMove(HWND window, int32_t x, int32_t y) {

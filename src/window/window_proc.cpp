@@ -2,6 +2,9 @@
 
 #include "check/scan_state.h"
 #include "render/panels.h"
+#include "window/accessible_window.h"
+#include "window/button_actions.h"
+#include "window/keyboard_focus.h"
 #include "window/main_window.h"
 #include "window/pointer_input.h"
 #include "window/scan_control.h"
@@ -54,11 +57,24 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSELEAVE:
         handleMouseLeave(window);
         return 0;
+    case WM_KEYDOWN:
+        if (handleKeyDown(window, wParam)) return 0;
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_GETOBJECT: {
+        LRESULT answer = 0;
+        if (answerGetObject(window, wParam, lParam, answer)) return answer;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    case wmPressButton:
+        pressButton(buttonID(wParam));
+        return 0;
     case wmScanProgress:
         invalidate(reinterpret_cast<windowHandle>(window));
+        announceAccessibleChanges(window);
         return 0;
     case wmScanDone:
         handleScanDone(window);
+        announceAccessibleChanges(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);

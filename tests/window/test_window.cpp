@@ -28,6 +28,7 @@ void windowTest::SetUp() {
     writeScanState({});
     buttonRects.clear();
     hoverButton = 0;
+    keyboardFocus = {};
     pointer.mouseTracking = false;
     KillTimer(window, 1);
     drainMessages(0);
