@@ -1,5 +1,6 @@
 // The window on a screen too small for it: where it goes (fitMainWindow, with this system's
-// frame sizes), and pointer positions reaching the buttons through the scaled picture.
+// frame sizes), and pointer positions and accessible locations reaching the buttons through the
+// scaled picture.
 #include <gtest/gtest.h>
 
 #include "test_window.h"
@@ -7,6 +8,7 @@
 #include "check/scan_state.h"
 #include "render/buttons.h"
 #include "window/main_window.h"
+#include "window/picture_geometry.h"
 
 namespace {
 
@@ -118,4 +120,28 @@ TEST_F(halfScaleWindowTest, pointerPositionsAreDividedByTheScaleBeforeHitTesting
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM((close.left + close.right) / 4, (close.top + close.bottom) / 4));
     EXPECT_EQ(drainMessages(WM_CLOSE), 1);
+}
+
+// What a screen reader is told and asks at half size: button locations on the screen are half
+// the layout's, and a screen point inside a button's half-size place hit-tests to that button.
+TEST_F(halfScaleWindowTest, accessibleLocationsAndHitTestsFollowTheScale) {
+    const pictureSize size = pictureSizeOf(window);
+    EXPECT_EQ(size.W, mainWindowState.scale.W);
+    EXPECT_EQ(size.H, mainWindowState.scale.H);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    for (const buttonRect& b : buttonRects) {
+        SCOPED_TRACE(b.ID);
+        const RECT onScreen = pictureToScreen(window, b.R);
+        EXPECT_EQ(onScreen.left, origin.x + b.R.left / 2);
+        EXPECT_EQ(onScreen.top, origin.y + b.R.top / 2);
+        EXPECT_EQ(onScreen.right, origin.x + (b.R.right + 1) / 2);
+        EXPECT_EQ(onScreen.bottom, origin.y + (b.R.bottom + 1) / 2);
+        const POINT centre{(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
+        const POINT inPicture = screenToPicture(window, centre);
+        EXPECT_GE(inPicture.x, b.R.left);
+        EXPECT_LT(inPicture.x, b.R.right);
+        EXPECT_GE(inPicture.y, b.R.top);
+        EXPECT_LT(inPicture.y, b.R.bottom);
+    }
 }
