@@ -30,8 +30,17 @@ suite_run() {
   # program's output unmarked. grep finds nothing when no test failed; that is no error here.
   passed=$({ grep -oE '^[0-9]+: \[  PASSED  \] [0-9]+ test' "$log" || true; } | awk '{s+=$5} END {print s+0}')
   failed=$({ grep -oE '^[0-9]+: \[  FAILED  \] [0-9]+ test' "$log" || true; } | awk '{s+=$5} END {print s+0}')
-  grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n1 || true
-  echo "$name: $passed passed, $failed failed"
+  local summary
+  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n1 || true)
+  [ -n "$summary" ] && echo "$summary"
+  if [ "$passed" -eq 0 ] && [ "$failed" -eq 0 ] && [ -n "$summary" ]; then
+    # Programs without test cases of their own (the fuzz targets): each ctest entry counts once.
+    failed=$(sed -nE 's/.* ([0-9]+) tests failed out of.*/\1/p' <<<"$summary")
+    passed=$(($(sed -nE 's/.*out of ([0-9]+).*/\1/p' <<<"$summary") - failed))
+    echo "$name: $passed entries passed, $failed failed"
+  else
+    echo "$name: $passed passed, $failed failed"
+  fi
   TONVELO_PASSED=$((TONVELO_PASSED + passed))
   TONVELO_FAILED=$((TONVELO_FAILED + failed))
   if [ "$rc" -ne 0 ]; then
