@@ -176,110 +176,62 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (name == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accName(child, name);
-        case found:
-            return putText(item.name, name);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accName(child, name); },
+            [&](const accessibleItem& item) { return putText(item.name, name); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (value == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accValue(child, value);
-        case found:
-            return item.value.empty() ? noText(value) : putText(item.value, value);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accValue(child, value); },
+            [&](const accessibleItem& item) {
+                return item.value.empty() ? noText(value) : putText(item.value, value);
+            });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         if (description == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accDescription(child, description);
-        case found:
-            return noText(description);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accDescription(child, description); },
+            [&](const accessibleItem&) { return noText(description); });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (role == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accRole(child, role);
-        case found:
-            putChild(role, item.role);
-            return S_OK;
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accRole(child, role); },
+            [&](const accessibleItem& item) {
+                putChild(role, item.role);
+                return S_OK;
+            });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (state == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accState(child, state);
-        case found:
-            putChild(state, stateOf(item));
-            return S_OK;
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accState(child, state); },
+            [&](const accessibleItem& item) {
+                putChild(state, stateOf(item));
+                return S_OK;
+            });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
         if (help == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accHelp(child, help);
-        case found:
-            return noText(help);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accHelp(child, help); },
+            [&](const accessibleItem&) { return noText(help); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
         if (file == nullptr || topic == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accHelpTopic(file, child, topic);
-        case found:
-            *topic = -1;
-            return noText(file);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accHelpTopic(file, child, topic); },
+            [&](const accessibleItem&) {
+                *topic = -1;
+                return noText(file);
+            });
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
         if (shortcut == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accKeyboardShortcut(child, shortcut);
-        case found:
-            return noText(shortcut);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accKeyboardShortcut(child, shortcut); },
+            [&](const accessibleItem&) { return noText(shortcut); });
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (focus == nullptr) return E_POINTER;
@@ -297,51 +249,35 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (action == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->get_accDefaultAction(child, action);
-        case found:
-            return item.button != 0 ? putText(defaultActionText(), action) : noText(action);
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->get_accDefaultAction(child, action); },
+            [&](const accessibleItem& item) {
+                return item.button != 0 ? putText(defaultActionText(), action) : noText(action);
+            });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->accSelect(flags, child);
-        case found:
-            // A button can take the keyboard focus; nothing here can be selected.
-            if (flags != SELFLAG_TAKEFOCUS || item.button == 0 || !item.available) return E_INVALIDARG;
-            focusButton(window_, item.button);
-            return S_OK;
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->accSelect(flags, child); },
+            [&](const accessibleItem& item) {
+                // A button can take the keyboard focus; nothing here can be selected.
+                if (flags != SELFLAG_TAKEFOCUS || item.button == 0 || !item.available) return E_INVALIDARG;
+                focusButton(window_, item.button);
+                return S_OK;
+            });
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                           VARIANT child) override {
         if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->accLocation(left, top, width, height, child);
-        case found: {
-            const RECT onScreen = pictureToScreen(window_, item.R);
-            *left = onScreen.left;
-            *top = onScreen.top;
-            *width = onScreen.right - onScreen.left;
-            *height = onScreen.bottom - onScreen.top;
-            return S_OK;
-        }
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->accLocation(left, top, width, height, child); },
+            [&](const accessibleItem& item) {
+                const RECT onScreen = pictureToScreen(window_, item.R);
+                *left = onScreen.left;
+                *top = onScreen.top;
+                *width = onScreen.right - onScreen.left;
+                *height = onScreen.bottom - onScreen.top;
+                return S_OK;
+            });
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
         if (end == nullptr) return E_POINTER;
@@ -384,20 +320,15 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         return standard_->accHitTest(x, y, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        accessibleItem item;
-        const lookUpResult at = lookUp(child, item);
-        switch (at) {
-        case self:
-            return standard_->accDoDefaultAction(child);
-        case found:
-            if (item.button == 0) return DISP_E_MEMBERNOTFOUND;
-            // Posted, not pressed here: the caller waits for this answer, and saving shows a
-            // modal message box. The press then acts as a click would (nothing while disabled).
-            PostMessageW(window_, wmPressButton, WPARAM(item.button), 0);
-            return S_OK;
-        default:
-            return failure(at);
-        }
+        return answerFor(
+            child, [&] { return standard_->accDoDefaultAction(child); },
+            [&](const accessibleItem& item) {
+                if (item.button == 0) return DISP_E_MEMBERNOTFOUND;
+                // Posted, not pressed here: the caller waits for this answer, and saving shows a
+                // modal message box. The press then acts as a click would (nothing while disabled).
+                PostMessageW(window_, wmPressButton, WPARAM(item.button), 0);
+                return S_OK;
+            });
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -406,6 +337,17 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     ~windowAccessible() { standard_->Release(); }
 
     enum lookUpResult { self, found, invalidChild, wrongThread };
+
+    // The shape every per-child property shares: the client itself is answered by the standard
+    // object, a child by onChild with its item, anything else with the lookup's failure.
+    template <typename selfAnswer, typename childAnswer>
+    HRESULT answerFor(VARIANT child, selfAnswer onSelf, childAnswer onChild) {
+        accessibleItem item;
+        const lookUpResult at = lookUp(child, item);
+        if (at == self) return onSelf();
+        if (at == found) return onChild(item);
+        return failure(at);
+    }
 
     // The button and keyboard state this object reads belongs to the window thread. Calls from
     // other processes arrive there through the apartment's message loop; anything else is

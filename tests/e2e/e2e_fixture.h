@@ -16,6 +16,7 @@
 
 #include "check/scan_state.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/local_time.h"
 #include "product_process.h"
 #include "scan/adapter_memory.h"
@@ -49,6 +50,11 @@ shownState failedState(const std::string& error);
 bool modeIs(const char* mode);
 
 namespace e2e_fs = std::filesystem;
+
+struct savedReportBox {
+    messageBox box;
+    std::string path; // the file the box names
+};
 
 // One product run with its own home, desktop and temporary folder. The prefix's Desktop known
 // folder, where the report goes when %USERPROFILE%\Desktop is missing, is pointed at a folder
@@ -87,16 +93,7 @@ class e2eTest : public testing::Test {
 
     // Starts the product with the document stand-in and waits for its first picture.
     void start(std::map<std::wstring, std::wstring> variables = {}) {
-        productOptions options;
-        options.workingDirectory = root;
-        options.pathFirst = windowsPathOfUnixPath(TONVELO_E2E_STANDINS);
-        options.environment = {
-            {L"USERPROFILE", home.wstring()},
-            {L"TEMP", temp.wstring()},
-            {L"TMP", temp.wstring()},
-            {L"FAKE_TOOL_STDOUT_FILE", (root / "stdout.txt").wstring()},
-            {L"FAKE_TOOL_RUN_LOG", (root / "runs.txt").wstring()},
-        };
+        productOptions options = standinRunOptions(root, home, temp);
         for (const auto& [name, value] : variables)
             options.environment[name] = value;
         std::string error;
@@ -154,6 +151,26 @@ class e2eTest : public testing::Test {
         for (int i = 0; i < 200 && IsWindow(box.box); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return box;
+    }
+
+    // Presses "Save report" and expects the success box naming a file in folder whose name
+    // carries the time of saving.
+    savedReportBox saveExpectingBoxFor(const e2e_fs::path& folder) {
+        const localTime before = currentLocalTime();
+        savedReportBox saved{saveAndCloseBox(), {}};
+        const localTime after = currentLocalTime();
+        EXPECT_NE(saved.box.box, nullptr) << "no message box";
+        EXPECT_EQ(saved.box.caption, L"Report saved") << utf8(saved.box.text);
+        const std::string prefix = "The report was saved to:\n";
+        const std::string text = utf8(saved.box.text);
+        EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+        saved.path = text.substr(std::min(prefix.size(), text.size()));
+        bool named = false;
+        for (const std::string& stamp : stampsBetween(before, after))
+            named = named || saved.path == joinPath(utf8(folder.wstring()),
+                                                    "Tonvelo-Pro-Hardwaretest-" + stamp + ".txt");
+        EXPECT_TRUE(named) << saved.path;
+        return saved;
     }
 
     // A successful check that the window has taken in: the finished progress panel and the

@@ -38,25 +38,12 @@ class e2eEnglish : public e2eTest {
     // Saves the report: the success box names a file in folder whose name carries the time of
     // saving, and the file holds exactly the report.
     fs::path saveExpectingFileIn(const fs::path& folder, const std::string& report) {
-        const localTime before = currentLocalTime();
-        const messageBox box = saveAndCloseBox();
-        const localTime after = currentLocalTime();
-        EXPECT_NE(box.box, nullptr) << "no message box";
-        EXPECT_EQ(box.owner, window);
-        EXPECT_EQ(box.caption, L"Report saved");
-        const std::string prefix = "The report was saved to:\n";
-        const std::string text = utf8(box.text);
-        EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-        const std::string path = text.substr(std::min(prefix.size(), text.size()));
-        bool named = false;
-        for (const std::string& stamp : stampsBetween(before, after))
-            named = named ||
-                    path == joinPath(utf8(folder.wstring()), "Tonvelo-Pro-Hardwaretest-" + stamp + ".txt");
-        EXPECT_TRUE(named) << path;
+        const savedReportBox saved = saveExpectingBoxFor(folder);
+        EXPECT_EQ(saved.box.owner, window);
         if (!report.empty()) {
-            EXPECT_EQ(readBytes(utf16(path)), report);
+            EXPECT_EQ(readBytes(utf16(saved.path)), report);
         }
-        return utf16(path);
+        return utf16(saved.path);
     }
 };
 

@@ -178,3 +178,18 @@ messageBox waitForMessageBox(const productProcess& product, DWORD timeoutMs) {
 void closeMessageBox(const messageBox& box) {
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
 }
+
+productOptions standinRunOptions(const std::filesystem::path& root, const std::filesystem::path& home,
+                                 const std::filesystem::path& temp) {
+    productOptions options;
+    options.workingDirectory = root;
+    options.pathFirst = windowsPathOfUnixPath(TONVELO_E2E_STANDINS);
+    options.environment = {
+        {L"USERPROFILE", home.wstring()},
+        {L"TEMP", temp.wstring()},
+        {L"TMP", temp.wstring()},
+        {L"FAKE_TOOL_STDOUT_FILE", (root / "stdout.txt").wstring()},
+        {L"FAKE_TOOL_RUN_LOG", (root / "runs.txt").wstring()},
+    };
+    return options;
+}

@@ -33,6 +33,12 @@ struct productProcess {
     HWND window = nullptr;
 };
 
+// How the end-to-end tests start the product: in root, with the stand-ins (TONVELO_E2E_STANDINS)
+// first on PATH, its own home and temporary folder, and the PowerShell stand-in answering with
+// root\stdout.txt and logging its runs to root\runs.txt.
+productOptions standinRunOptions(const std::filesystem::path& root, const std::filesystem::path& home,
+                                 const std::filesystem::path& temp);
+
 // Starts the product; false with the reason in error.
 bool startProduct(productProcess& product, const std::wstring& exe, const productOptions& options,
                   std::string& error);

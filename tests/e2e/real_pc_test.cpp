@@ -78,21 +78,7 @@ class realPcTest : public e2eTest {
     // Presses "Save report": the success box names a file in folder with the time of saving
     // in its name. Returns the file's bytes (empty when there is none).
     std::string saveExpectingFileIn(const fs::path& folder) {
-        const localTime before = currentLocalTime();
-        const messageBox box = saveAndCloseBox();
-        const localTime after = currentLocalTime();
-        EXPECT_NE(box.box, nullptr) << "no message box";
-        EXPECT_EQ(box.caption, L"Report saved") << utf8(box.text);
-        const std::string prefix = "The report was saved to:\n";
-        const std::string text = utf8(box.text);
-        EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-        const std::string path = text.substr(std::min(prefix.size(), text.size()));
-        bool named = false;
-        for (const std::string& stamp : stampsBetween(before, after))
-            named = named ||
-                    path == joinPath(utf8(folder.wstring()), "Tonvelo-Pro-Hardwaretest-" + stamp + ".txt");
-        EXPECT_TRUE(named) << path;
-        return readBytes(utf16(path));
+        return readBytes(utf16(saveExpectingBoxFor(folder).path));
     }
 
     // The saved report is the one the pipeline makes from the document with these video memory

@@ -81,16 +81,7 @@ class screenFit : public e2eTest {
   protected:
     // e2eTest::start, but for a window of any size (start expects the unscaled one).
     void startAnySize() {
-        productOptions options;
-        options.workingDirectory = root;
-        options.pathFirst = windowsPathOfUnixPath(TONVELO_E2E_STANDINS);
-        options.environment = {
-            {L"USERPROFILE", home.wstring()},
-            {L"TEMP", temp.wstring()},
-            {L"TMP", temp.wstring()},
-            {L"FAKE_TOOL_STDOUT_FILE", (root / "stdout.txt").wstring()},
-            {L"FAKE_TOOL_RUN_LOG", (root / "runs.txt").wstring()},
-        };
+        const productOptions options = standinRunOptions(root, home, temp);
         std::string error;
         ASSERT_TRUE(startProduct(*product, windowsPathOfUnixPath(TONVELO_E2E_PRODUCT), options, error))
             << error;
@@ -152,8 +143,8 @@ TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) 
     const std::string screen = environmentValue("TONVELO_SCREEN");
     if (screen.empty()) GTEST_SKIP() << "runs on a small screen only (tests/e2e/small_screen.sh)";
     RECT work{};
-    ASSERT_EQ(std::sscanf(environmentValue("TONVELO_WORK_AREA").c_str(), "%ld,%ld,%ld,%ld", &work.left, &work.top,
-                          &work.right, &work.bottom),
+    ASSERT_EQ(std::sscanf(environmentValue("TONVELO_WORK_AREA").c_str(), "%ld,%ld,%ld,%ld", &work.left,
+                          &work.top, &work.right, &work.bottom),
               4);
     // Wine took the work area from the screen's root window, as Windows takes it from the taskbar.
     ASSERT_EQ(rectText(workAreaAtUsualPlace()), rectText(work));

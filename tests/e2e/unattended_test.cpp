@@ -220,17 +220,8 @@ class unattendedTest : public testing::Test {
     void start(productProcess& product, const std::wstring& arguments, const std::string& document,
                const std::map<std::wstring, std::wstring>& variables = {}) {
         writeBytes(root / "stdout.txt", document);
-        productOptions options;
-        options.workingDirectory = root;
-        options.pathFirst = windowsPathOfUnixPath(TONVELO_E2E_STANDINS);
+        productOptions options = standinRunOptions(root, home, temp);
         options.arguments = arguments;
-        options.environment = {
-            {L"USERPROFILE", home.wstring()},
-            {L"TEMP", temp.wstring()},
-            {L"TMP", temp.wstring()},
-            {L"FAKE_TOOL_STDOUT_FILE", (root / "stdout.txt").wstring()},
-            {L"FAKE_TOOL_RUN_LOG", (root / "runs.txt").wstring()},
-        };
         for (const auto& [name, value] : variables)
             options.environment[name] = value;
         std::string error;
