@@ -68,6 +68,7 @@ json hardwareFields(const HardwareResult& r) {
     h["threads"] = r.Threads;
     h["maxClockMHz"] = r.MaxClockMHz;
     h["ramGB"] = r.RAMGB;
+    h["visibleRamGB"] = r.VisibleRAMGB;
     h["freeRamGB"] = r.FreeRAMGB;
     h["gpuName"] = r.GPUName;
     h["gpuVendor"] = r.GPUVendor;

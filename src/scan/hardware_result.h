@@ -36,7 +36,8 @@ struct HardwareResult {
     int64_t Cores = 0;
     int64_t Threads = 0;
     int64_t MaxClockMHz = 0;
-    double RAMGB = 0;
+    double RAMGB = 0;        // installed where known, else what Windows can use
+    double VisibleRAMGB = 0; // what Windows can use
     double FreeRAMGB = 0;
     std::string GPUName;
     std::string GPUVendor;

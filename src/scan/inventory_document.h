@@ -46,6 +46,7 @@ struct psInfo {
     std::vector<GPUInfo> GPUs;
     DiskInfo Disk;
     std::vector<NPUInfo> NPUs;
+    double InstalledMemory = 0; // bytes, the sum of the memory modules' capacities
 };
 
 struct decodeOutcome {
@@ -59,6 +60,8 @@ struct decodeOutcome {
 decodeOutcome decodeInventory(std::string_view json);
 
 // Fills a new record's inventory fields (OS, processor, memory, NPU, disk) from the document.
+// RAMGB is the installed memory where the document gives an amount between the visible memory
+// and twice that; otherwise, as VisibleRAMGB always, the memory Windows can use.
 HardwareResult mapInventory(const psInfo& document);
 
 // Splits at runs of Unicode white space and joins the pieces with single blanks.

@@ -26,6 +26,17 @@ double bytesToGB(double bytes) {
     return bytes > 0 ? bytes * perKibi * perKibi * perKibi : 0;
 }
 
+// Firmware and integrated graphics keep 0.1 to 2.7 GB of the installed memory from Windows, so
+// the visible amount is always below what the person bought and knows ("16 GB"). Installed
+// memory counts only between the visible amount and twice that: a virtual machine's firmware
+// may list 1 GB while 26 GB are visible, or 16 TB.
+double installedOrVisibleGB(double installedBytes, double visibleKiB) {
+    const double visibleBytes = visibleKiB * 1024;
+    if (installedBytes > 0 && visibleKiB > 0 && visibleBytes <= installedBytes && installedBytes <= 2 * visibleBytes)
+        return bytesToGB(installedBytes);
+    return kibiToGB(visibleKiB);
+}
+
 } // namespace
 
 HardwareResult mapInventory(const psInfo& document) {
@@ -38,7 +49,8 @@ HardwareResult mapInventory(const psInfo& document) {
     result.Threads = truncateToInteger(document.CPU.Threads);
     result.MaxClockMHz = truncateToInteger(document.CPU.MaxClockMHz);
     // "> 0" is false for NaN too, so a value that is not a number leaves the field at 0.
-    result.RAMGB = kibiToGB(document.OS.TotalVisibleMemorySize);
+    result.VisibleRAMGB = kibiToGB(document.OS.TotalVisibleMemorySize);
+    result.RAMGB = installedOrVisibleGB(document.InstalledMemory, document.OS.TotalVisibleMemorySize);
     result.FreeRAMGB = kibiToGB(document.OS.FreePhysicalMemory);
     result.FreeDiskGB = bytesToGB(document.Disk.FreeSpace);
     result.DiskSizeGB = bytesToGB(document.Disk.Size);

@@ -1,10 +1,14 @@
 // Mapping of a decoded inventory document onto a new hardware record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <limits>
 
+#include "evaluation/evaluate.h"
 #include "scan/inventory_document.h"
+#include "text/catalogue.h"
 
 namespace {
 
@@ -90,6 +94,79 @@ TEST(MapInventory, MemoryAndDiskSizes) {
         EXPECT_EQ(r.FreeRAMGB, c.memoryGB);
         EXPECT_EQ(r.FreeDiskGB, c.diskGB);
         EXPECT_EQ(r.DiskSizeGB, c.diskGB);
+    }
+}
+
+// Memory documents as Windows writes them: visible KiB in the OS object, the installed bytes
+// as the document's own member. Settings says "Installed RAM 8.00 GB (7.84 GB usable)"; the
+// thresholds of 8, 16 and 32 GB mean the first number.
+TEST(MapInventory, InstalledMemoryCountsBetweenVisibleAndTwiceVisible) {
+    const struct {
+        const char* name;
+        const char* installed; // the InstalledMemory member as JSON, or null for none
+        double visibleKiB;
+        double ramGB;
+    } cases[] = {
+        {"7.84 of 8 GB usable", R"("InstalledMemory":8589934592)", 8220836, 8},
+        {"15.7 of 16 GB usable", R"("InstalledMemory":17179869184)", 16462643, 16},
+        {"5.85 of 8 GB usable (an APU)", R"("InstalledMemory":8589934592)", 6134170, 8},
+        {"the key in other letter case", R"("installedmemory":17179869184)", 16462643, 16},
+        {"exactly twice the visible amount", R"("InstalledMemory":8589934592)", 4194304, 8},
+        {"just above twice the visible amount", R"("InstalledMemory":8589934593)", 4194304, 4},
+        {"a virtual machine's 16 TB", R"("InstalledMemory":17592186044416)", 27262976, 26},
+        {"installed below visible", R"("InstalledMemory":8589934591)", 8388608, 8},
+        {"a virtual machine's 1 GB of 26 visible", R"("InstalledMemory":1073741824)", 27262976, 26},
+        {"absent", nullptr, 8220836, 8220836 / 1048576.0},
+        {"null (the memory query failed)", R"("InstalledMemory":null)", 8220836, 8220836 / 1048576.0},
+        {"zero", R"("InstalledMemory":0)", 8220836, 8220836 / 1048576.0},
+        {"negative", R"("InstalledMemory":-8589934592)", 8220836, 8220836 / 1048576.0},
+        {"no visible amount", R"("InstalledMemory":8589934592)", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string json = R"({"OS":{"TotalVisibleMemorySize":)" + std::to_string(int64_t(c.visibleKiB)) + "}";
+        if (c.installed) json += std::string(",") + c.installed;
+        json += "}";
+        const decodeOutcome outcome = decodeInventory(json);
+        ASSERT_TRUE(outcome.ok) << outcome.reason;
+        const HardwareResult r = mapInventory(outcome.document);
+        EXPECT_EQ(r.RAMGB, c.ramGB);
+        EXPECT_EQ(r.VisibleRAMGB, c.visibleKiB / 1048576);
+    }
+
+    const decodeOutcome text = decodeInventory(R"({"InstalledMemory":"8589934592"})");
+    EXPECT_FALSE(text.ok);
+    EXPECT_NE(text.reason.find("InstalledMemory"), std::string::npos) << text.reason;
+}
+
+// What the installed amount changes in the verdict: 7.84 GB visible is no longer "less than
+// 8 GB", and 15.7 GB visible no longer asks for 16 GB.
+TEST(MapInventory, InstalledMemoryDecidesTheMemoryNotes) {
+    const struct {
+        const char* name;
+        double visibleKiB;
+        double installed;
+        bool ram8Note, ram16Note;
+    } cases[] = {
+        {"8 GB installed", 8220836, 8589934592.0, false, true},
+        {"16 GB installed", 16462643, 17179869184.0, false, false},
+        {"7.84 GB and nothing installed known", 8220836, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        psInfo doc;
+        doc.OS.Caption = "Microsoft Windows 11 Pro";
+        doc.OS.OSArchitecture = "64-bit";
+        doc.OS.TotalVisibleMemorySize = c.visibleKiB;
+        doc.InstalledMemory = c.installed;
+        doc.CPU.Threads = 12;
+        HardwareResult r = mapInventory(doc);
+        evaluateResult(r);
+        const auto has = [&](const char* key) {
+            return std::find(r.Recommendations.begin(), r.Recommendations.end(), tr(key)) != r.Recommendations.end();
+        };
+        EXPECT_EQ(has("rec_ram8"), c.ram8Note);
+        EXPECT_EQ(has("rec_ram16"), c.ram16Note);
     }
 }
 

@@ -2,6 +2,8 @@
 // the three error texts and the message cut.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "scan/powershell_query.h"
@@ -66,13 +68,42 @@ TEST(encodePowerShell, GivesBase64OfUtf16LittleEndian) {
     }
 }
 
-TEST(encodePowerShell, InventoryScriptEncodesTo2552Characters) {
-    ASSERT_EQ(inventoryScript.size(), 957u);
+TEST(encodePowerShell, InventoryScriptEncodesTo3112Characters) {
+    ASSERT_EQ(inventoryScript.size(), 1167u);
     const std::string encoded = encodePowerShell(inventoryScript);
-    EXPECT_EQ(encoded.size(), 2552u);
+    EXPECT_EQ(encoded.size(), 3112u);
     EXPECT_EQ(encoded.substr(0, 16), "JABFAHIAcgBvAHIA");
     EXPECT_EQ(encoded.find('='), std::string::npos);
     EXPECT_EQ(encoded.substr(encoded.size() - 4), "ADUA"); // the closing "5" of "-Depth 5"
+}
+
+// The NPU statement's pattern as the script holds it, applied as PowerShell's -match applies it
+// (for these names ECMAScript with case ignored agrees with .NET). "npu" inside "Input" must not
+// count, or every English Windows PC with a USB keyboard or a touchpad has an NPU.
+TEST(inventoryScript, NpuPatternTakesRealNpusOnly) {
+    EXPECT_NE(inventoryScript.find(std::string(npuNamePattern)), std::string::npos);
+    EXPECT_EQ(npuClassGuid, "{f01a9d53-3ff6-48d2-9f97-c8a7004be10c}");
+    const std::regex pattern(std::string(npuNamePattern), std::regex::ECMAScript | std::regex::icase);
+    const struct {
+        const char* name;
+        bool npu;
+    } rows[] = {
+        {"Intel(R) AI Boost", true},
+        {"NPU Compute Accelerator Device", true},
+        {"AMD IPU Device", true},
+        {"Snapdragon(R) X Elite - X1E78100 - Qualcomm(R) Hexagon(TM) NPU", true},
+        {"AMD Ryzen AI 9 HX 370 w/ Radeon 890M", true},
+        {"USB Input Device", false},
+        {"Microsoft Input Configuration Device", false},
+        {"Microsoft Hyper-V Input", false},
+        {"HID-compliant touch pad", false},
+        {"Intel(R) GNA Scoring Accelerator module", false},
+        {"USB-Eingabeger\xC3\xA4t", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(std::regex_search(row.name, pattern), row.npu);
+    }
 }
 
 TEST_F(powerShellTest, RunsPowerShellWithTheEncodedScriptAndDecodesTheDocument) {

@@ -33,7 +33,8 @@ HardwareResult topSystem() {
                       .Cores = 16,
                       .Threads = 32,
                       .MaxClockMHz = 4501,
-                      .RAMGB = 63.25,
+                      .RAMGB = 64,
+                      .VisibleRAMGB = 63.25,
                       .FreeRAMGB = 40.5,
                       .GPUName = "NVIDIA GeForce RTX 4090",
                       .GPUVendor = "NVIDIA",
@@ -134,7 +135,8 @@ TEST(CheckRecordJson, HoldsEveryFieldOfASuccessfulCheck) {
         {"cores", 16},
         {"threads", 32},
         {"maxClockMHz", 4501},
-        {"ramGB", 63.25},
+        {"ramGB", 64},
+        {"visibleRamGB", 63.25},
         {"freeRamGB", 40.5},
         {"gpuName", r.GPUName},
         {"gpuVendor", "NVIDIA"},
@@ -155,7 +157,7 @@ TEST(CheckRecordJson, HoldsEveryFieldOfASuccessfulCheck) {
         {"diskReadMBps", 5120.75},
     };
     EXPECT_EQ(record["hardware"], expectedHardware);
-    EXPECT_EQ(record["hardware"].size(), 26u) << "fields 1 to 26 of the record";
+    EXPECT_EQ(record["hardware"].size(), 27u) << "fields 1 to 27 of the record";
 
     ASSERT_EQ(record["cards"].size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
