@@ -30,7 +30,7 @@ scanOutcome runFullScan(const scanSteps& steps) {
     auto record = std::make_shared<HardwareResult>(mapInventory(inventory.document));
 
     setStage(25, tr("stage_gpu"));
-    const psInfo::GPUInfo* chosen = chooseGPU(*record, inventory.document);
+    const psInfo::GPUInfo* chosen = chooseGPU(*record, inventory.document, steps.videoMemory);
     const bool memoryFromNvidiaSmi = supplementNvidiaInfo(*record);
     // AdapterRAM stops at 4 GB; unless nvidia-smi said more, DXGI or the registry may.
     if (chosen != nullptr && !memoryFromNvidiaSmi)

@@ -1,6 +1,7 @@
 #include "scan/adapter_memory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -69,9 +70,25 @@ std::optional<uint64_t> pairedVideoMemory(std::string_view pnpDeviceId, const vi
     return bytes;
 }
 
+double installedVideoMemoryGB(double gb) {
+    constexpr double kept = 64.0 / 1024; // 64 MiB in GB, exact
+    if (!(gb > 0)) return gb;
+    const double whole = std::ceil(gb);
+    return whole - gb < kept ? whole : gb;
+}
+
+double countedVideoMemoryGB(const psInfo::GPUInfo& entry, const videoMemorySources& sources) {
+    constexpr double perGB = 1024.0 * 1024.0 * 1024.0;
+    if (entry.AdapterRAM >= adapterRAMCap) {
+        if (const std::optional<uint64_t> bytes = pairedVideoMemory(entry.PNPDeviceID, sources))
+            return installedVideoMemoryGB(double(*bytes) / perGB);
+    }
+    return entry.AdapterRAM > 0 ? installedVideoMemoryGB(entry.AdapterRAM / perGB) : 0;
+}
+
 void supplementCappedVideoMemory(HardwareResult& result, const psInfo::GPUInfo& chosen,
                                  const videoMemorySources& sources) {
     if (!(chosen.AdapterRAM >= adapterRAMCap)) return;
     const std::optional<uint64_t> bytes = pairedVideoMemory(chosen.PNPDeviceID, sources);
-    if (bytes) result.VRAMGB = double(*bytes) / (1024.0 * 1024.0 * 1024.0);
+    if (bytes) result.VRAMGB = installedVideoMemoryGB(double(*bytes) / (1024.0 * 1024.0 * 1024.0));
 }

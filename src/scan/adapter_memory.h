@@ -42,7 +42,18 @@ struct videoMemorySources {
 std::optional<uint64_t> pairedVideoMemory(std::string_view pnpDeviceId,
                                           const videoMemorySources& sources = {});
 
-// When the chosen entry's AdapterRAM is at the cap: VRAMGB = pairedVideoMemory / 2^30 where it
-// pairs. Otherwise, and where nothing pairs, VRAMGB stays as it is and nothing is asked.
+// A card's memory as the person bought it: drivers keep a few MiB for themselves (nvidia-smi
+// says 6141 MiB of a 6 GB card, DXGI 16368 MiB of a 16 GB Radeon) and AdapterRAM's cap lies
+// 1 MiB below 4 GiB. A positive amount less than 64 MiB below a whole number of GB counts as
+// that number; any other amount, 0, negatives and NaN come back unchanged.
+double installedVideoMemoryGB(double gb);
+
+// An entry's video memory as the check would count it, in GB: its AdapterRAM, or at the cap the
+// paired amount where one pairs, with installedVideoMemoryGB applied; 0 for no positive amount.
+double countedVideoMemoryGB(const psInfo::GPUInfo& entry, const videoMemorySources& sources = {});
+
+// When the chosen entry's AdapterRAM is at the cap: VRAMGB = pairedVideoMemory / 2^30 (counted
+// as installedVideoMemoryGB says) where it pairs. Otherwise, and where nothing pairs, VRAMGB
+// stays as it is and nothing is asked.
 void supplementCappedVideoMemory(HardwareResult& result, const psInfo::GPUInfo& chosen,
                                  const videoMemorySources& sources = {});

@@ -51,6 +51,10 @@ std::string vendorOf(std::string_view lowerName) {
     return "Unknown";
 }
 
+bool isNvidia(const psInfo::GPUInfo& gpu) {
+    return vendorOf(adapterWords(gpu.Name)) == "NVIDIA";
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -106,7 +110,7 @@ bool applyNvidiaSmiAnswer(std::string_view output, HardwareResult& result, bool*
     result.GPUName = cleanSpace(fields[0]);
     double memoryMiB = 0;
     const bool memoryParsed = parseDecimal(trimSpace(fields[1]), memoryMiB);
-    if (memoryParsed) result.VRAMGB = memoryMiB / 1024;
+    if (memoryParsed) result.VRAMGB = installedVideoMemoryGB(memoryMiB / 1024);
     if (memorySupplied != nullptr) *memorySupplied = memoryParsed;
     result.GPUDriver = trimSpace(fields[2]);
     result.CUDA = true;
@@ -123,19 +127,32 @@ int64_t adapterScore(std::string_view name) {
     return 0;
 }
 
-const psInfo::GPUInfo* chooseGPU(HardwareResult& result, const psInfo& document) {
+const psInfo::GPUInfo* chooseGPU(HardwareResult& result, const psInfo& document,
+                                 const videoMemorySources& sources) {
     const psInfo::GPUInfo* chosen = nullptr;
     int64_t best = noAdapterScore;
+    double chosenMemory = -1; // counted only when a tie needs it; -1 until then
     for (const psInfo::GPUInfo& gpu : document.GPUs) {
         const int64_t score = adapterScore(gpu.Name);
-        if (score <= best) continue;
+        if (score < best) continue;
+        if (score == best) {
+            // nvidia-smi names the NVIDIA card itself; other vendors' ties go to more memory.
+            if (isNvidia(gpu) || isNvidia(*chosen)) continue;
+            if (chosenMemory < 0) chosenMemory = countedVideoMemoryGB(*chosen, sources);
+            const double memory = countedVideoMemoryGB(gpu, sources);
+            if (!(memory > chosenMemory)) continue;
+            chosenMemory = memory;
+        } else {
+            chosenMemory = -1;
+        }
         best = score;
         chosen = &gpu;
         result.GPUName = cleanSpace(gpu.Name);
         result.GPUDriver = gpu.DriverVersion;
         result.GPUVendor = vendorOf(adapterWords(gpu.Name));
         // Always the memory of the entry chosen now, never left over from an earlier one.
-        result.VRAMGB = gpu.AdapterRAM > 0 ? gpu.AdapterRAM / (1024.0 * 1024.0 * 1024.0) : 0;
+        result.VRAMGB =
+            gpu.AdapterRAM > 0 ? installedVideoMemoryGB(gpu.AdapterRAM / (1024.0 * 1024.0 * 1024.0)) : 0;
     }
     if (result.GPUName.empty()) {
         result.GPUName = tr("not_detected");

@@ -79,7 +79,7 @@ TEST_F(cappedMemoryTest, NvidiaSmiMemoryWinsAndDxgiStandsInWhereItGaveNone) {
         double vram;
         bool dxgi;
     } rows[] = {
-        {"nvidia-smi gives the memory", "NVIDIA GeForce RTX 4090, 24564, 552.22\n", 0, 24564.0 / 1024, false},
+        {"nvidia-smi gives the memory", "NVIDIA GeForce RTX 4090, 24564, 552.22\n", 0, 24, false},
         {"nvidia-smi without memory", "NVIDIA GeForce RTX 4090, [N/A], 552.22\n", 0, 24, true},
         {"nvidia-smi fails", "", 9, 24, true},
     };
@@ -97,7 +97,7 @@ TEST_F(cappedMemoryTest, AnUnpairedCardKeepsTheCappedValue) {
     const HardwareResult r = check("Intel(R) Arc(TM) A770 Graphics",
                                    R"(PCI\VEN_8086&DEV_56A0&SUBSYS_10201458&REV_08\6&2F3F6C4E&0&00080008)");
     EXPECT_EQ(r.GPUName, "Intel(R) Arc(TM) A770 Graphics");
-    EXPECT_EQ(r.VRAMGB, 3.9990234375);
+    EXPECT_EQ(r.VRAMGB, 4);
     EXPECT_EQ(dxgiAsked, 1);
 }
 

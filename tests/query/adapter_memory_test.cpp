@@ -181,15 +181,49 @@ TEST(supplementCappedVideoMemory, OnlyAnAdapterRamAtTheCapIsReplaced) {
         EXPECT_EQ(dxgiAsked, r.asked ? 1 : 0);
     }
 
-    // At the cap with nothing paired, 4293918720 still gives 3.999… as before.
+    // At the cap with nothing paired, the 4 GB the capped AdapterRAM counts as stays.
     psInfo::GPUInfo unpaired;
     unpaired.AdapterRAM = 4293918720.0;
     unpaired.PNPDeviceID = rx6800;
     HardwareResult result;
-    result.VRAMGB = 3.9990234375;
+    result.VRAMGB = 4;
     supplementCappedVideoMemory(result, unpaired, fixtureSources({{0x10de, 0x2684, 24 * GiB}}, {}));
-    EXPECT_EQ(result.VRAMGB, 3.9990234375);
+    EXPECT_EQ(result.VRAMGB, 4);
     EXPECT_EQ(registryAsked, 1);
+
+    // DXGI keeps 16 MiB of a 16 GB Radeon for the driver: still the 16 GB card.
+    result.VRAMGB = 4;
+    supplementCappedVideoMemory(result, unpaired, fixtureSources({{0x1002, 0x73bf, 16368ull << 20}}, {}));
+    EXPECT_EQ(result.VRAMGB, 16);
+}
+
+TEST(installedVideoMemoryGB, LessThan64MiBBelowAWholeGBCountsAsThatGB) {
+    constexpr double MiB = 1.0 / 1024; // in GB
+    const struct {
+        const char* label;
+        double measured, counted;
+    } rows[] = {
+        {"nvidia-smi of a 6 GB card", 6141 * MiB, 6},
+        {"nvidia-smi of an 8 GB card", 8188 * MiB, 8},
+        {"nvidia-smi of a 12 GB card", 12282 * MiB, 12},
+        {"1 MiB below 12 GB", 12287 * MiB, 12},
+        {"nvidia-smi of a 16 GB card", 16376 * MiB, 16},
+        {"AdapterRAM at its cap", 4293918720.0 / GiB, 4},
+        {"AdapterRAM of a 2 GB card", 2147479552.0 / GiB, 2},
+        {"just under 64 MiB below", 961 * MiB, 1},
+        {"exactly 64 MiB below", 960 * MiB, 960 * MiB},
+        {"512 MiB", 536870912.0 / GiB, 0.5},
+        {"128 MiB", 128 * MiB, 128 * MiB},
+        {"1536 MiB", 1536 * MiB, 1.5},
+        {"11264 MiB", 11264 * MiB, 11},
+        {"a whole 8 GB", 8, 8},
+        {"negative", -1024, -1024},
+        {"zero", 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        EXPECT_EQ(installedVideoMemoryGB(r.measured), r.counted);
+    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(chooseGPU, PicksTheHighestScoreAndItsOwnData) {
          "NVIDIA GeForce RTX 3060",
          "NVIDIA",
          "31.0.15.3623",
-         3.9990234375},
+         4},
         {"of two NVIDIA adapters the first stays",
          {adapter("NVIDIA GeForce RTX 4080", 2 * GiB, "a"), adapter("NVIDIA GeForce RTX 4090", 4 * GiB, "b")},
          "NVIDIA GeForce RTX 4080",
@@ -173,10 +173,99 @@ TEST(chooseGPU, ArcListedAfterIntegratedGraphicsIsChosen) {
     EXPECT_EQ(result.GPUName, "Intel(R) Arc(TM) A770 Graphics");
     EXPECT_EQ(result.GPUVendor, "Intel");
     EXPECT_EQ(result.GPUDriver, "31.0.101.5186");
-    EXPECT_EQ(result.VRAMGB, 3.9990234375);
+    EXPECT_EQ(result.VRAMGB, 4);
 
     psInfo empty;
     EXPECT_EQ(chooseGPU(result, empty), nullptr);
+}
+
+std::vector<dxgiAdapterMemory> tieDxgi;
+int tieDxgiAsked = 0;
+std::vector<dxgiAdapterMemory> tieDxgiList() {
+    ++tieDxgiAsked;
+    return tieDxgi;
+}
+std::vector<displayClassMemory> noDisplayClassKeys() {
+    return {};
+}
+
+// Of two entries of equal score that are both not NVIDIA, the later one replaces the chosen one
+// only with more video memory as the check counts it: AdapterRAM, at its cap the DXGI amount
+// paired by IDs, less than 64 MiB below a whole GB counted as that GB.
+TEST(chooseGPU, EqualScoresGoToMoreVideoMemoryExceptForNvidia) {
+    const std::string igpu = "AMD Radeon(TM) Graphics";
+    const std::string rx6800 = R"(PCI\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\6&1B5D6C4B&0&00000019)";
+    const std::string rx580 = R"(PCI\VEN_1002&DEV_67DF&SUBSYS_E3871DA2&REV_E7\4&2C07E8F&0&0008)";
+    const auto entry = [](const std::string& name, double adapterRAM, const std::string& pnp = "") {
+        psInfo::GPUInfo gpu = adapter(name, adapterRAM, name);
+        gpu.PNPDeviceID = pnp;
+        return gpu;
+    };
+    struct row {
+        const char* label;
+        std::vector<psInfo::GPUInfo> gpus;
+        std::vector<dxgiAdapterMemory> dxgi;
+        size_t chosen;
+        bool dxgiAsked;
+    } rows[] = {
+        {"integrated first, the card at the cap with a DXGI pair",
+         {entry(igpu, 2 * GiB), entry("AMD Radeon RX 6800 XT", 4293918720.0, rx6800)},
+         {{0x1002, 0x73bf, 16ull << 30}},
+         1,
+         true},
+        {"integrated second",
+         {entry("AMD Radeon RX 6800 XT", 4293918720.0, rx6800), entry(igpu, 2 * GiB)},
+         {{0x1002, 0x73bf, 16ull << 30}},
+         0,
+         true},
+        {"integrated first, a 4 GB card below the cap",
+         {entry(igpu, 512.0 * 1024 * 1024), entry("AMD Radeon RX 6500 XT", 4 * GiB)},
+         {},
+         1,
+         false},
+        {"both at the cap, DXGI pairs both",
+         {entry("Radeon RX 580 Series", 4293918720.0, rx580), entry("AMD Radeon RX 6800 XT", 4293918720.0, rx6800)},
+         {{0x1002, 0x67df, 8ull << 30}, {0x1002, 0x73bf, 16ull << 30}},
+         1,
+         true},
+        {"both at the cap, nothing pairs: equal, the first stays",
+         {entry("Radeon RX 580 Series", 4293918720.0, rx580), entry("AMD Radeon RX 6800 XT", 4293918720.0, rx6800)},
+         {},
+         0,
+         true},
+        {"2147479552 against 2147483648: equal once counted",
+         {entry(igpu, 2147479552.0), entry("AMD Radeon RX 6400", 2147483648.0)},
+         {},
+         0,
+         false},
+        {"integrated with more memory than the card stays",
+         {entry(igpu, 2 * GiB), entry("AMD Radeon RX 550", GiB)},
+         {},
+         0,
+         false},
+        {"two NVIDIA entries: the first stays",
+         {entry("NVIDIA GeForce GTX 1650", 4 * GiB), entry("NVIDIA GeForce RTX 3060", 4293918720.0)},
+         {},
+         0,
+         false},
+        {"two Arc entries: the one with more memory",
+         {entry("Intel(R) Arc(TM) A380 Graphics", 6 * GiB), entry("Intel(R) Arc(TM) A770 Graphics", 16 * GiB)},
+         {},
+         1,
+         false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        psInfo document;
+        document.GPUs = r.gpus;
+        tieDxgi = r.dxgi;
+        tieDxgiAsked = 0;
+        HardwareResult result;
+        EXPECT_EQ(chooseGPU(result, document, {tieDxgiList, noDisplayClassKeys}), &document.GPUs[r.chosen]);
+        EXPECT_EQ(result.GPUName, document.GPUs[r.chosen].Name);
+        EXPECT_EQ(result.GPUDriver, document.GPUs[r.chosen].DriverVersion);
+        EXPECT_EQ(tieDxgiAsked > 0, r.dxgiAsked);
+    }
 }
 
 // PATH holds the stand-in nvidia-smi.exe; ProgramFiles is an empty folder unless a test
@@ -252,6 +341,8 @@ TEST_F(nvidiaTest, AnswerOfTheToolOnPath) {
          "NVIDIA A100", 40.0, "535.104", true},
         {"carriage returns are trimmed", "\r\n NVIDIA  GeForce\tGTX 1080 , 8192 ,  552.22\r\nx,1,2\r\n", 0,
          "NVIDIA GeForce GTX 1080", 8.0, "552.22", true},
+        {"a 6 GB card less the driver's share", "NVIDIA GeForce RTX 4050 Laptop GPU, 6141, 560.94\n", 0,
+         "NVIDIA GeForce RTX 4050 Laptop GPU", 6.0, "560.94", true},
         {"fields after the third are ignored", "NVIDIA L4, 23034, 550.54, 8.9\n", 0, "NVIDIA L4",
          23034.0 / 1024, "550.54", true},
         {"a negative memory value is taken as it is", "NVIDIA X, -2048, 1\n", 0, "NVIDIA X", -2.0, "1", true},
@@ -326,7 +417,7 @@ TEST_F(nvidiaTest, SecondCandidateOnlyAfterTheFirstFails) {
     answer("NVIDIA GeForce RTX 4070 SUPER, 12282, 551.86\n");
     HardwareResult second = nvidiaRecord();
     supplementNvidiaInfo(second);
-    expectGpu(second, "NVIDIA GeForce RTX 4070 SUPER", 12282.0 / 1024, "551.86", true);
+    expectGpu(second, "NVIDIA GeForce RTX 4070 SUPER", 12, "551.86", true);
     started = runs();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(isSecondCandidate(started[0])) << started[0];
