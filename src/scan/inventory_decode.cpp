@@ -125,7 +125,8 @@ bool readDocument(const json& root, psInfo& doc, std::string& reason) {
         } else if (sameKey(key, "NPUs")) {
             ok = readList(item, doc.NPUs, readNPU, "NPUs", reason);
         } else if (sameKey(key, "InstalledMemory")) {
-            ok = readScalar(item, {"InstalledMemory", nullptr, &doc.InstalledMemory}, "InstalledMemory", reason);
+            ok = readScalar(item, {"InstalledMemory", nullptr, &doc.InstalledMemory}, "InstalledMemory",
+                            reason);
         }
         if (!ok) return false;
     }

@@ -32,7 +32,8 @@ double bytesToGB(double bytes) {
 // may list 1 GB while 26 GB are visible, or 16 TB.
 double installedOrVisibleGB(double installedBytes, double visibleKiB) {
     const double visibleBytes = visibleKiB * 1024;
-    if (installedBytes > 0 && visibleKiB > 0 && visibleBytes <= installedBytes && installedBytes <= 2 * visibleBytes)
+    if (installedBytes > 0 && visibleKiB > 0 && visibleBytes <= installedBytes &&
+        installedBytes <= 2 * visibleBytes)
         return bytesToGB(installedBytes);
     return kibiToGB(visibleKiB);
 }

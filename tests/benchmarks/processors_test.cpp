@@ -26,8 +26,8 @@ TEST(Processors, FeatureNumbersNameTheRightInstructionSets) {
 // Register values as real processors give them. Feature 38 needs nothing from the OS; 39 and 40
 // also need the OS to save the YMM registers.
 TEST(Processors, CpuidRegistersDecideTheFeatures) {
-    constexpr uint32_t coffeeLakeEcx = 0x7FFAFBBF; // i7-8700: SSE4.2, OSXSAVE, AVX
-    constexpr uint32_t coffeeLakeEbx = 0x029C67AF; // AVX2 among others
+    constexpr uint32_t coffeeLakeEcx = 0x7FFAFBBF;  // i7-8700: SSE4.2, OSXSAVE, AVX
+    constexpr uint32_t coffeeLakeEbx = 0x029C67AF;  // AVX2 among others
     constexpr uint32_t sandyBridgeEcx = 0x1FBAE3FF; // i7-2600: SSE4.2, OSXSAVE, AVX
     constexpr uint32_t noOsxsave = coffeeLakeEcx & ~(1u << 27);
     const struct {
@@ -37,7 +37,11 @@ TEST(Processors, CpuidRegistersDecideTheFeatures) {
     } rows[] = {
         {"an AVX2 processor", {coffeeLakeEcx, coffeeLakeEbx, 0x1F}, true, true, true},
         {"an AVX-only processor", {sandyBridgeEcx, 0, 0x7}, true, true, false},
-        {"a virtual machine that hides the YMM state", {coffeeLakeEcx, coffeeLakeEbx, 0x3}, true, false, false},
+        {"a virtual machine that hides the YMM state",
+         {coffeeLakeEcx, coffeeLakeEbx, 0x3},
+         true,
+         false,
+         false},
         {"YMM saved but not SSE", {coffeeLakeEcx, coffeeLakeEbx, 0x5}, true, false, false},
         {"no OSXSAVE", {noOsxsave, coffeeLakeEbx, 0}, true, false, false},
         {"no OSXSAVE, whatever XCR0 would say", {noOsxsave, coffeeLakeEbx, 0x7}, true, false, false},

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "evaluation/evaluate.h"
 #include "scan/inventory_document.h"
@@ -124,7 +124,8 @@ TEST(MapInventory, InstalledMemoryCountsBetweenVisibleAndTwiceVisible) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string json = R"({"OS":{"TotalVisibleMemorySize":)" + std::to_string(int64_t(c.visibleKiB)) + "}";
+        std::string json =
+            R"({"OS":{"TotalVisibleMemorySize":)" + std::to_string(int64_t(c.visibleKiB)) + "}";
         if (c.installed) json += std::string(",") + c.installed;
         json += "}";
         const decodeOutcome outcome = decodeInventory(json);
@@ -163,7 +164,8 @@ TEST(MapInventory, InstalledMemoryDecidesTheMemoryNotes) {
         HardwareResult r = mapInventory(doc);
         evaluateResult(r);
         const auto has = [&](const char* key) {
-            return std::find(r.Recommendations.begin(), r.Recommendations.end(), tr(key)) != r.Recommendations.end();
+            return std::find(r.Recommendations.begin(), r.Recommendations.end(), tr(key)) !=
+                   r.Recommendations.end();
         };
         EXPECT_EQ(has("rec_ram8"), c.ram8Note);
         EXPECT_EQ(has("rec_ram16"), c.ram16Note);
