@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <regex>
 #include <string_view>
+
+#include "scan/powershell_script.h"
 
 namespace {
 
@@ -41,9 +44,16 @@ constexpr std::array<propertySpec, 3> diskProperties = {{
     {"Size", propertyKind::number},
 }};
 
-constexpr std::array<propertySpec, 2> npuProperties = {{
+// Name and Status go into the document; ClassGuid only selects.
+constexpr std::array<propertySpec, 3> pnpProperties = {{
     {"Name", propertyKind::text},
     {"Status", propertyKind::text},
+    {"ClassGuid", propertyKind::text},
+}};
+constexpr std::array<std::string_view, 2> npuKeys = {"Name", "Status"};
+
+constexpr std::array<propertySpec, 1> memoryProperties = {{
+    {"Capacity", propertyKind::number},
 }};
 
 constexpr std::size_t maxNpus = 8;
@@ -171,30 +181,48 @@ std::optional<wmiFailure> appendDisk(std::string& out, const wmiConnection& conn
     return std::nullopt;
 }
 
-// $npus: the first 8 Plug and Play devices whose name matches, always an array.
+// $npus: the first 8 Plug and Play devices of the NPU class or with a matching name, always
+// an array.
 std::optional<wmiFailure> appendNpus(std::string& out, const wmiConnection& connection) {
     std::vector<wmiRow> rows;
-    if (auto failure = queryInstances(connection, "Win32_PnPEntity", npuProperties, rows)) return failure;
+    if (auto failure = queryInstances(connection, "Win32_PnPEntity", pnpProperties, rows)) return failure;
     out += '[';
     std::size_t written = 0;
     for (const wmiRow& row : rows) {
         const std::string* name = textOf(row[0]);
-        if (!name || !looksLikeNpu(*name)) continue;
+        const std::string* classGuid = textOf(row[2]);
+        if (!looksLikeNpu(name ? *name : "", classGuid ? *classGuid : "")) continue;
         if (written > 0) out += ',';
-        appendRow(out, npuProperties, row);
+        appendObject(out, npuKeys, std::span<const jsonValue>(row.data(), npuKeys.size()));
         if (++written == maxNpus) break;
     }
     out += ']';
     return std::nullopt;
 }
 
+// $mem: the sum of the memory modules' capacities, a double as Measure-Object gives it (Wine
+// hands each Capacity over as text); null where the query fails, as the script's try makes it.
+std::optional<wmiFailure> appendInstalledMemory(std::string& out, const wmiConnection& connection) {
+    std::vector<wmiRow> rows;
+    if (queryInstances(connection, "Win32_PhysicalMemory", memoryProperties, rows)) {
+        out += "null";
+        return std::nullopt;
+    }
+    double sum = 0;
+    for (const wmiRow& row : rows)
+        if (auto n = numberOf(row[0])) sum += *n;
+    appendValue(out, sum);
+    return std::nullopt;
+}
+
 } // namespace
 
-bool looksLikeNpu(std::string_view name) {
-    // The pattern's words are ASCII, so ASCII case folding is all -match needs for them.
-    constexpr std::array<std::string_view, 5> words = {"NPU", "Neural", "Ryzen AI", "AI Engine", "AI Boost"};
-    return std::any_of(words.begin(), words.end(),
-                       [&](std::string_view word) { return containsIgnoringAsciiCase(name, word); });
+bool looksLikeNpu(std::string_view name, std::string_view classGuid) {
+    // -eq compares texts without regard to case; -match is a case-insensitive search, which
+    // ECMAScript with icase matches for the pattern's ASCII words.
+    static const std::regex pattern(std::string(npuNamePattern), std::regex::ECMAScript | std::regex::icase);
+    return equalIgnoringAsciiCase(classGuid, npuClassGuid) ||
+           std::regex_search(name.begin(), name.end(), pattern);
 }
 
 inventoryResult buildInventoryJson(const wmiConnection& connection) {
@@ -203,12 +231,13 @@ inventoryResult buildInventoryJson(const wmiConnection& connection) {
         std::string_view Key;
         appendPart Append;
     };
-    constexpr std::array<member, 5> members = {{
+    constexpr std::array<member, 6> members = {{
         {"OS", appendOs},
         {"CPU", appendCpu},
         {"GPUs", appendGpus},
         {"Disk", appendDisk},
         {"NPUs", appendNpus},
+        {"InstalledMemory", appendInstalledMemory},
     }};
     inventoryResult result;
     result.Json += '{';

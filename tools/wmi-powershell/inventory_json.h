@@ -1,5 +1,5 @@
 // The inventory document, built from WMI in the shape the inventory script's ConvertTo-Json
-// writes it: {"OS":..,"CPU":..,"GPUs":[..],"Disk":..,"NPUs":[..]}.
+// writes it: {"OS":..,"CPU":..,"GPUs":[..],"Disk":..,"NPUs":[..],"InstalledMemory":..}.
 #pragma once
 
 #include "wmi_query.h"
@@ -14,6 +14,6 @@ struct inventoryResult {
 
 inventoryResult buildInventoryJson(const wmiConnection& connection);
 
-// The script's NPU test, Name -match 'NPU|Neural|Ryzen AI|AI Engine|AI Boost': any of the
-// words anywhere in the name, letter case ignored.
-bool looksLikeNpu(std::string_view name);
+// The script's NPU test: the device class "Neural processors", or a name matching the
+// script's own pattern.
+bool looksLikeNpu(std::string_view name, std::string_view classGuid);
