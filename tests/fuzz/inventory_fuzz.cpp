@@ -99,7 +99,9 @@ std::string writeDocument(const psInfo& d) {
         if (out.back() != '[') out += ',';
         writeObject(out, {{"Name", &n.Name}, {"Status", &n.Status}});
     }
-    out += "]}";
+    out += "],\"InstalledMemory\":";
+    writeNumber(out, d.InstalledMemory);
+    out += '}';
     return out;
 }
 
@@ -116,7 +118,8 @@ bool sameDocument(const psInfo& a, const psInfo& b) {
                 sameNumber(a.CPU.Threads, b.CPU.Threads) &&
                 sameNumber(a.CPU.MaxClockMHz, b.CPU.MaxClockMHz) && a.Disk.DeviceID == b.Disk.DeviceID &&
                 sameNumber(a.Disk.FreeSpace, b.Disk.FreeSpace) && sameNumber(a.Disk.Size, b.Disk.Size) &&
-                a.GPUs.size() == b.GPUs.size() && a.NPUs.size() == b.NPUs.size();
+                sameNumber(a.InstalledMemory, b.InstalledMemory) && a.GPUs.size() == b.GPUs.size() &&
+                a.NPUs.size() == b.NPUs.size();
     for (size_t i = 0; same && i < a.GPUs.size(); ++i) {
         const psInfo::GPUInfo &x = a.GPUs[i], &y = b.GPUs[i];
         same = x.Name == y.Name && sameNumber(x.AdapterRAM, y.AdapterRAM) &&
@@ -171,9 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(sameDocument(again.document, document), "the document written out again decodes to itself");
 
     HardwareResult record = mapInventory(document);
-    require(!(record.RAMGB < 0) && !(record.FreeRAMGB < 0) && !(record.FreeDiskGB < 0) &&
-                !(record.DiskSizeGB < 0),
+    require(!(record.RAMGB < 0) && !(record.VisibleRAMGB < 0) && !(record.FreeRAMGB < 0) &&
+                !(record.FreeDiskGB < 0) && !(record.DiskSizeGB < 0),
             "mapped sizes are never negative");
+    require(!(record.RAMGB < record.VisibleRAMGB), "the memory counted is never below the visible amount");
     require(record.NPU == !document.NPUs.empty(), "NPU follows the NPU list");
     chooseGPU(record, document);
     require(record.GPUVendor == "NVIDIA" || record.GPUVendor == "AMD" || record.GPUVendor == "Intel" ||
