@@ -44,6 +44,41 @@ const std::string integratedThenArcDocument = documentWithAdapters(
     R"("DriverDate":"20231221000000.000000-000",)"
     R"("PNPDeviceID":"PCI\\VEN_8086&DEV_56A0&SUBSYS_10201458&REV_08\\6&2F3F6C4E&0&00080008","Status":"OK"})");
 
+// A Ryzen desktop whose integrated graphics stay on: Windows lists them before the card, and
+// both score alike.
+const std::string rx6800PnpId =
+    R"("PNPDeviceID":"PCI\\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\\6&1B5D6C4B&0&00000019")";
+const std::string integratedThenRadeonDocument = documentWithAdapters(
+    R"({"Name":"AMD Radeon(TM) Graphics","AdapterRAM":2147483648,"DriverVersion":"31.0.24033.1003",)"
+    R"("DriverDate":"20240215000000.000000-000",)"
+    R"("PNPDeviceID":"PCI\\VEN_1002&DEV_164E&SUBSYS_D0001458&REV_C6\\4&2F5D3E8A&0&0041","Status":"OK"},)"
+    R"({"Name":"AMD Radeon RX 6800 XT","AdapterRAM":4293918720,"DriverVersion":"31.0.24033.1003",)"
+    R"("DriverDate":"20240215000000.000000-000",)" +
+    rx6800PnpId + R"(,"Status":"OK"})");
+
+// Two cards at AdapterRAM's cap: only DXGI's amounts can tell them apart, and DXGI knows the
+// RX 6800 XT only.
+const std::string twoCappedRadeonsDocument = documentWithAdapters(
+    R"({"Name":"Radeon RX 580 Series","AdapterRAM":4293918720,"DriverVersion":"31.0.21921.1000",)"
+    R"("DriverDate":"20231101000000.000000-000",)"
+    R"("PNPDeviceID":"PCI\\VEN_1002&DEV_67DF&SUBSYS_E3871DA2&REV_E7\\4&2C07E8F&0&0008","Status":"OK"},)"
+    R"({"Name":"AMD Radeon RX 6800 XT","AdapterRAM":4293918720,"DriverVersion":"31.0.24033.1003",)"
+    R"("DriverDate":"20240215000000.000000-000",)" +
+    rx6800PnpId + R"(,"Status":"OK"})");
+
+// A gaming laptop as Windows reports it: 15.7 of 16 GB usable, an RTX 4050 Laptop GPU whose
+// AdapterRAM is at the cap, no NPU. nvidia-smi says 6141 MiB.
+const std::string rtx4050LaptopDocument =
+    R"({"OS":{"Caption":"Microsoft Windows 11 Home","Version":"10.0.22631","OSArchitecture":"64-bit",)"
+    R"("BuildNumber":"22631","FreePhysicalMemory":9437184,"TotalVisibleMemorySize":16462643},)"
+    R"("CPU":{"Name":"13th Gen Intel(R) Core(TM) i7-13620H","Cores":10,"Threads":16,"MaxClockMHz":2400},)"
+    R"("GPUs":[{"Name":"Intel(R) UHD Graphics","AdapterRAM":134217728,"DriverVersion":"31.0.101.4502",)"
+    R"("DriverDate":"20230609000000.000000-000","PNPDeviceID":"PCI\\VEN_8086&DEV_A7A8&SUBSYS_3B561043","Status":"OK"},)"
+    R"({"Name":"NVIDIA GeForce RTX 4050 Laptop GPU","AdapterRAM":4293918720,"DriverVersion":"32.0.15.6094",)"
+    R"("DriverDate":"20240813000000.000000-000","PNPDeviceID":"PCI\\VEN_10DE&DEV_28A1&SUBSYS_3B561043","Status":"OK"}],)"
+    R"("Disk":{"DeviceID":"C:","FreeSpace":412316860416,"Size":1022565027840},"NPUs":[],)"
+    R"("InstalledMemory":17179869184})";
+
 // What this test expects the product to find, for the expected record.
 std::vector<dxgiAdapterMemory> radeonInDxgi() {
     return {{0x1002, 0x73bf, 16 * GiB}};
@@ -124,6 +159,57 @@ TEST_F(realPcTest, aSixteenGigabyteCardIsReportedWithSixteenGigabytesAndTheirRat
     EXPECT_EQ(report.find(tr("rec_vram_low")), std::string::npos);
     EXPECT_EQ(report.find(tr("rec_vram8")), std::string::npos);
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
+    closeProduct();
+}
+
+// The card judged, not the integrated graphics listed before it with the same score: with
+// 2 GB the machine would lose points and maximum quality would be "limited".
+TEST_F(realPcTest, theRadeonCardIsJudgedOverIntegratedRadeonGraphicsListedFirst) {
+    pinnedRadeon16GiB pinned;
+    ASSERT_TRUE(pinned.set());
+    ASSERT_NO_FATAL_FAILURE(checkDocument(integratedThenRadeonDocument));
+    const std::string report = saveExpectingFileIn(home / "Desktop");
+
+    EXPECT_EQ(valueOfLine(report, 8), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
+    EXPECT_EQ(valueOfLine(report, 3), tr("level_excellent_title") + " (" + tr("level_excellent_badge") + ")");
+    for (size_t line = 11; line <= 14; ++line)
+        EXPECT_EQ(valueOfLine(report, line), tr("rating_good")) << "report line " << line + 1;
+    EXPECT_EQ(report.find(tr("rec_vram_low")), std::string::npos);
+    EXPECT_EQ(report.find(tr("rec_vram8")), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
+    closeProduct();
+}
+
+TEST_F(realPcTest, ofTwoCardsAtTheAdapterRamCapDxgisLargerAmountDecides) {
+    pinnedRadeon16GiB pinned;
+    ASSERT_TRUE(pinned.set());
+    ASSERT_NO_FATAL_FAILURE(checkDocument(twoCappedRadeonsDocument));
+    const std::string report = saveExpectingFileIn(home / "Desktop");
+
+    EXPECT_EQ(valueOfLine(report, 8), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
+    ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
+    closeProduct();
+}
+
+// nvidia-smi's 6141 MiB is the 6 GB card it is: with CUDA and 16 GB installed, voice cloning is
+// suitable, as for a card that reports 6144 MiB.
+TEST_F(realPcTest, aSixGigabyteLaptopCardLessTheDriversShareEarnsVoiceCloning) {
+    document = rtx4050LaptopDocument;
+    writeBytes(root / "stdout.txt", document);
+    writeBytes(root / "nvidia-stdout.txt", "NVIDIA GeForce RTX 4050 Laptop GPU, 6141, 560.94\r\n");
+    ASSERT_NO_FATAL_FAILURE(
+        start({{L"FAKE_TOOL_NVIDIA_SMI_STDOUT_FILE", (root / "nvidia-stdout.txt").wstring()},
+               {L"FAKE_TOOL_NVIDIA_SMI_EXIT", L"0"}}));
+    press(scanButtonCentre);
+    ASSERT_TRUE(finishedCheckShown());
+    const std::string report = saveExpectingFileIn(home / "Desktop");
+
+    EXPECT_EQ(valueOfLine(report, 7).substr(0, 8), "16.0 GB ") << valueOfLine(report, 7);
+    EXPECT_EQ(valueOfLine(report, 8),
+              "NVIDIA GeForce RTX 4050 Laptop GPU \xC2\xB7 6.0 GB VRAM \xC2\xB7 560.94");
+    EXPECT_EQ(valueOfLine(report, 9).rfind("CUDA=true, NPU=false,", 0), 0u) << valueOfLine(report, 9);
+    EXPECT_EQ(valueOfLine(report, 13), tr("rating_good")) << "voice cloning";
+    EXPECT_EQ(report.find(tr("rec_ram16")), std::string::npos);
     closeProduct();
 }
 

@@ -92,14 +92,6 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-bool containsIgnoringAsciiCase(std::string_view text, std::string_view word) {
-    if (word.size() > text.size()) return false;
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-        if (equalIgnoringAsciiCase(text.substr(i, word.size()), word)) return true;
-    }
-    return false;
-}
-
 std::string systemDrive() {
     wchar_t buffer[MAX_PATH];
     DWORD length = GetEnvironmentVariableW(L"SystemDrive", buffer, MAX_PATH);
