@@ -30,13 +30,12 @@ inline constexpr std::string_view inventoryScript =
     "[pscustomobject]@{OS=$os;CPU=$cpu;GPUs=$gpus;Disk=$disk;NPUs=$npus;InstalledMemory=$mem}"
     "|ConvertTo-Json -Compress -Depth 5";
 
-namespace inventory_script_detail {
-constexpr std::string_view quoted(std::string_view opener) {
+// The single-quoted text that follows opener in the script.
+constexpr std::string_view quotedInScript(std::string_view opener) {
     const size_t start = inventoryScript.find(opener) + opener.size();
     return inventoryScript.substr(start, inventoryScript.find('\'', start) - start);
 }
-} // namespace inventory_script_detail
 
 // The NPU statement's class GUID and name pattern, as the script itself holds them.
-inline constexpr std::string_view npuClassGuid = inventory_script_detail::quoted("$_.ClassGuid -eq '");
-inline constexpr std::string_view npuNamePattern = inventory_script_detail::quoted("$_.Name -match '");
+inline constexpr std::string_view npuClassGuid = quotedInScript("$_.ClassGuid -eq '");
+inline constexpr std::string_view npuNamePattern = quotedInScript("$_.Name -match '");
