@@ -6,15 +6,6 @@ display_usable() {
   [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
-# Like wine_start, but the prefix's programs show their windows on the caller's DISPLAY.
-wine_start_on_display() {
-  local display=$DISPLAY
-  wine_start without-display
-  export DISPLAY=$display
-  # Processes started so far belong to the headless boot; start the server afresh for the display.
-  wine_restart_server
-}
-
 # Waits until a visible window whose name matches the pattern exists; prints its id.
 wait_for_x_window() {
   local pattern=$1 seconds=$2 id i
