@@ -18,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 TONVELO_SCRIPT=tests/e2e/small_screen.sh
 source "$here/../../scripts/lib/fail.sh"
 source "$here/../../scripts/lib/wine.sh"
+own_exit wine_session_stop
 
 [ $# -ge 3 ] || fail "usage: small_screen.sh prefix|run|remove DIR WINE64 [...]"
 mode=$1 dir=$2
@@ -28,7 +29,6 @@ wine_prefix_environment "$dir"
 
 case $mode in
 prefix)
-  trap wine_session_stop EXIT
   # The monitors come from each session's own display; the prefix needs none.
   wine_prefix_make "$dir"
   ;;
@@ -44,7 +44,6 @@ run)
   run_dir="$dir/$screen"
   rm -rf "$run_dir"
   mkdir -p "$run_dir" "$shots"
-  trap wine_session_stop EXIT
   wine_small_screen "$screen" "$work" "$run_dir"
 
   shot="$run_dir/screen.bmp"
