@@ -31,11 +31,11 @@ window_size() {
 
 # Presses OK in a message box: Return, typed for real (XTEST) with the pointer over the box, since
 # Wine ignores synthetic key events and, without a window manager, keyboard focus follows the
-# pointer. Waits until the box is gone.
+# pointer. Waits until the box is gone, up to a minute (a busy machine is slow to close it).
 close_message_box() {
   local box=$1 i
   xdotool mousemove --window "$box" 10 10 key Return
-  for i in $(seq 1 50); do
+  for i in $(seq 1 600); do
     xdotool getwindowname "$box" >/dev/null 2>&1 || return 0
     xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box" || return 0
     sleep 0.1
