@@ -8,7 +8,7 @@ TONVELO_PACKAGES=(
   wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin
   nlohmann-json3-dev googletest
   locales fonts-open-sans
-  mount
+  mount stress-ng
 )
 
 ensure_packages() {

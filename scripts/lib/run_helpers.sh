@@ -6,15 +6,6 @@ display_usable() {
   [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
-# Like wine_start, but the prefix's programs show their windows on the caller's DISPLAY.
-wine_start_on_display() {
-  local display=$DISPLAY
-  wine_start without-display
-  export DISPLAY=$display
-  # Processes started so far belong to the headless boot; start the server afresh for the display.
-  wine_restart_server
-}
-
 # Waits until a visible window whose name matches the pattern exists; prints its id.
 wait_for_x_window() {
   local pattern=$1 seconds=$2 id i
@@ -40,11 +31,11 @@ window_size() {
 
 # Presses OK in a message box: Return, typed for real (XTEST) with the pointer over the box, since
 # Wine ignores synthetic key events and, without a window manager, keyboard focus follows the
-# pointer. Waits until the box is gone.
+# pointer. Waits until the box is gone, up to a minute (a busy machine is slow to close it).
 close_message_box() {
   local box=$1 i
   xdotool mousemove --window "$box" 10 10 key Return
-  for i in $(seq 1 50); do
+  for i in $(seq 1 600); do
     xdotool getwindowname "$box" >/dev/null 2>&1 || return 0
     xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box" || return 0
     sleep 0.1

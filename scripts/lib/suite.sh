@@ -1,5 +1,7 @@
 # Building a preset and running its tests with counts. Sourced by scripts/test and
 # scripts/sanitize; callers set TONVELO_LOGS and read TONVELO_PASSED / TONVELO_FAILED.
+# With TONVELO_UNDER_LOAD=1 every test run has stress-ng keeping each core busy beside it; the
+# caller stops a load left running (suite_load_stop) in its exit handler.
 
 TONVELO_PASSED=${TONVELO_PASSED:-0}
 TONVELO_FAILED=${TONVELO_FAILED:-0}
@@ -8,23 +10,36 @@ TONVELO_STATUS=${TONVELO_STATUS:-0}
 suite_build() {
   local preset=$1
   echo "== $preset: configure and build"
-  local log="$TONVELO_LOGS/$preset-configure.log"
-  cmake --preset "$preset" >"$log" 2>&1 || { tail -n 40 "$log"; fail "$preset: configure failed (log: $log)"; }
-  log="$TONVELO_LOGS/$preset-build.log"
-  cmake --build --preset "$preset" -j"$(nproc)" >"$log" 2>&1 || {
-    # A failure without an "error" line (a killed compiler, a full disk) still shows its end.
-    grep -E 'error|Error' -A5 "$log" | head -n 120 || tail -n 30 "$log"
-    fail "$preset: build failed (log: $log)"
-  }
+  logged "$TONVELO_LOGS/$preset-configure.log" "$preset: configure" cmake --preset "$preset"
+  logged "$TONVELO_LOGS/$preset-build.log" "$preset: build" cmake --build --preset "$preset" -j"$(nproc)"
+}
+
+# One CPU-bound stress-ng worker per core, at the tests' own priority: the busy machine the tests
+# have to hold on (a shared CI runner, a developer building beside them).
+suite_load_start() {
+  [ -n "${TONVELO_UNDER_LOAD:-}" ] || return 0
+  command -v stress-ng >/dev/null || fail "stress-ng not found (package stress-ng)"
+  stress-ng --cpu "$(nproc)" --quiet >"$TONVELO_LOGS/stress-ng.log" 2>&1 &
+  TONVELO_LOAD_PID=$!
+}
+
+suite_load_stop() {
+  [ -n "${TONVELO_LOAD_PID:-}" ] || return 0
+  # stress-ng ends its workers when it is interrupted.
+  kill -INT "$TONVELO_LOAD_PID" >/dev/null 2>&1 || true
+  wait "$TONVELO_LOAD_PID" 2>/dev/null || true
+  TONVELO_LOAD_PID=""
 }
 
 # Runs one configuration's tests; counts test cases from the test programs' own summaries.
 suite_run() {
   local name=$1 dir=$2
   local log="$TONVELO_LOGS/$name.log"
-  echo "== $name: running tests"
+  echo "== $name: running tests${TONVELO_UNDER_LOAD:+ under load}"
   local rc=0
+  suite_load_start
   ctest --test-dir "$dir" --output-on-failure -V >"$log" 2>&1 || rc=$?
+  suite_load_stop
   local passed failed
   # Only the lines ctest -V marks with the test's number: --output-on-failure repeats a failed
   # program's output unmarked. grep finds nothing when no test failed; that is no error here.

@@ -193,7 +193,8 @@ TEST_F(e2eAccessible, aScreenReaderReadsTheWindowAndPressesScan) {
     ASSERT_NE(hook, nullptr);
     std::string error;
     ASSERT_TRUE(typeKeysInWindow(window, {1, 1}, "Tab", error)) << error;
-    EXPECT_TRUE(pumpUntil([] { return eventSeen(EVENT_OBJECT_FOCUS, 9); }, 10000)) << "no focus event";
+    EXPECT_TRUE(pumpUntil([] { return eventSeen(EVENT_OBJECT_FOCUS, 9); }, busyMachineWaitMs))
+        << "no focus event";
     VARIANT focus;
     VariantInit(&focus);
     ASSERT_EQ(object->get_accFocus(&focus), S_OK);
@@ -204,10 +205,10 @@ TEST_F(e2eAccessible, aScreenReaderReadsTheWindowAndPressesScan) {
 
     // The scan button's default action starts a check; its end is announced.
     ASSERT_EQ(object->accDoDefaultAction(childVariant(9)), S_OK);
-    EXPECT_TRUE(pumpUntil([&] { return state(10) == STATE_SYSTEM_FOCUSABLE; }, 60000))
+    EXPECT_TRUE(pumpUntil([&] { return state(10) == STATE_SYSTEM_FOCUSABLE; }, busyMachineWaitMs))
         << "save never became available";
     EXPECT_EQ(powerShellRuns(), 1);
-    EXPECT_TRUE(pumpUntil([] { return eventSeen(EVENT_OBJECT_STATECHANGE, 10); }, 5000))
+    EXPECT_TRUE(pumpUntil([] { return eventSeen(EVENT_OBJECT_STATECHANGE, 10); }, busyMachineWaitMs))
         << "the save button's change was not announced";
     EXPECT_TRUE(eventSeen(EVENT_OBJECT_NAMECHANGE, 9)) << "the scan label's change was not announced";
     EXPECT_TRUE(eventSeen(EVENT_OBJECT_NAMECHANGE, 7)) << "the status line's change was not announced";

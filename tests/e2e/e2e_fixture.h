@@ -98,7 +98,7 @@ class e2eTest : public testing::Test {
             options.environment[name] = value;
         std::string error;
         ASSERT_TRUE(startProduct(*product, productExe, options, error)) << error;
-        window = waitForWindow(*product, windowClass, 30000);
+        window = waitForWindow(*product, windowClass, busyMachineWaitMs);
         ASSERT_NE(window, nullptr) << "the window did not appear";
         const picture first = captureClient(window);
         W = first.W;
@@ -110,7 +110,7 @@ class e2eTest : public testing::Test {
     // Waits until the region shows what state paints there; on a timeout keeps both pictures.
     ::testing::AssertionResult shows(const shownState& state, RECT (*region)(const picture&),
                                      const char* what, const std::vector<RECT>& holes = {},
-                                     DWORD timeoutMs = 30000) {
+                                     DWORD timeoutMs = busyMachineWaitMs) {
         const picture expected = paintExpected(state, W, H);
         const RECT area = region(expected);
         picture shown;
@@ -145,11 +145,10 @@ class e2eTest : public testing::Test {
     // Presses "Save report" and returns the message box it brings, already closed.
     messageBox saveAndCloseBox() {
         press(saveButtonCentre);
-        messageBox box = waitForMessageBox(*product, 15000);
+        messageBox box = waitForMessageBox(*product, busyMachineWaitMs);
         if (box.box != nullptr) closeMessageBox(box);
         // Wait until the box is gone, so that the next one cannot be confused with it.
-        for (int i = 0; i < 200 && IsWindow(box.box); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitUntilGone(box.box);
         return box;
     }
 
@@ -178,14 +177,14 @@ class e2eTest : public testing::Test {
     ::testing::AssertionResult finishedCheckShown() {
         const shownState finished{false, 100,      tr("finished"),
                                   "",    "report", std::make_shared<HardwareResult>()};
-        ::testing::AssertionResult progress = shows(finished, progressRegion, "finished-progress", {}, 60000);
+        ::testing::AssertionResult progress = shows(finished, progressRegion, "finished-progress");
         if (!progress) return progress;
-        return shows(finished, buttonsRegion, "finished-buttons", {}, 5000);
+        return shows(finished, buttonsRegion, "finished-buttons");
     }
 
-    // The product's exit status once it has ended, or "still running" after 15 s.
+    // The product's exit status once it has ended, or "still running" after the busy machine's wait.
     std::string exitStatus() const {
-        const std::optional<DWORD> status = waitForExit(*product, 15000);
+        const std::optional<DWORD> status = waitForExit(*product, busyMachineWaitMs);
         return status ? std::to_string(*status) : "still running";
     }
 

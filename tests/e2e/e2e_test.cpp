@@ -74,9 +74,9 @@ TEST_F(e2eEnglish, failedQueriesThenACheckWhoseReportIsSavedToDesktopHomeAndNowh
     writeBytes(root / "stdout.txt", document);
     press(scanButtonCentre);
     const shownState running{true, 2, tr("stage_start"), "", "", nullptr};
-    EXPECT_TRUE(shows(running, cardsRegion, "running-cards", {}, 10000));
-    EXPECT_TRUE(shows(running, summaryRegion, "running-summary", {}, 10000));
-    EXPECT_TRUE(shows(running, buttonsRegion, "running-buttons", {}, 10000));
+    EXPECT_TRUE(shows(running, cardsRegion, "running-cards"));
+    EXPECT_TRUE(shows(running, summaryRegion, "running-summary"));
+    EXPECT_TRUE(shows(running, buttonsRegion, "running-buttons"));
     const picture during = captureClient(window);
     EXPECT_NE(during.at(56, 416), pixelRgb(17, 26, 51)) << "no progress bar during the check";
     // Presses on the scan button during the check do nothing: no second query starts.
@@ -162,7 +162,7 @@ TEST_F(e2eEnglish, wmCloseDuringACheckThatCannotEndEndsTheProcess) {
     // The stand-in floods its output for minutes, so the check stays in its first stage.
     ASSERT_NO_FATAL_FAILURE(start({{L"FAKE_TOOL_FLOOD", L"100000000000"}}));
     press(scanButtonCentre);
-    ASSERT_TRUE(shows({true, 2, tr("stage_start"), "", "", nullptr}, buttonsRegion, "running", {}, 10000));
+    ASSERT_TRUE(shows({true, 2, tr("stage_start"), "", "", nullptr}, buttonsRegion, "running"));
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(exitStatus(), "0");
     EXPECT_EQ(leftoverTemporaryFiles(), "");

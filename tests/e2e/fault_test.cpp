@@ -656,12 +656,12 @@ TEST_P(faultTest, losesNothingAndLeavesNothingBehind) {
 
     switch (row.end) {
     case checkEnd::fails:
-        EXPECT_TRUE(shows(failedState(row.error()), wholeClient, "failed", {}, 60000));
+        EXPECT_TRUE(shows(failedState(row.error()), wholeClient, "failed"));
         break;
     case checkEnd::holdsAtStage: {
         // No time limit: the creep stops at 92 % and the stage's text stays while the helper runs.
         const shownState held{true, 92, tr(row.heldAt), "", "", nullptr};
-        ASSERT_TRUE(shows(held, wholeClient, "held", {}, 60000));
+        ASSERT_TRUE(shows(held, wholeClient, "held"));
         const std::string running = processesInJob(product->job);
         EXPECT_NE(running.find(row.nvidia ? "nvidia-smi.exe" : "powershell.exe"), std::string::npos)
             << running;
@@ -680,7 +680,7 @@ TEST_P(faultTest, losesNothingAndLeavesNothingBehind) {
     // Closing ends the product, and with it any helper it still waits for.
     press(closeButtonCentre);
     EXPECT_EQ(exitStatus(), "0");
-    EXPECT_EQ(processesInJobAfter(product->job, 10000), "") << "outlived the window";
+    EXPECT_EQ(processesInJobAfter(product->job, busyMachineWaitMs), "") << "outlived the window";
     const std::string log = readBytes(root / "runs.txt");
     EXPECT_EQ(runsOf(log, "\\powershell.exe"), 1) << log;
     EXPECT_EQ(runsOf(log, "\\nvidia-smi.exe"), row.nvidia ? 1 : 0) << log;

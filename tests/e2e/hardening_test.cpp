@@ -101,26 +101,28 @@ class e2eHardening : public e2eTest {
         ASSERT_NO_FATAL_FAILURE(start({{L"FAKE_TOOL_HANG", program}}));
         press(scanButtonCentre);
         ownedHandle child;
-        waitForChild(*product, program, 30000, child);
+        waitForChild(*product, program, busyMachineWaitMs, child);
         ASSERT_NE(child.handle, nullptr) << "the product never started " << utf8(program);
         // It really hangs: still there a moment later, and the check still runs.
         ASSERT_EQ(WaitForSingleObject(child.handle, 500), DWORD(WAIT_TIMEOUT));
         // The stand-in logs its run after it has started; under load that can come later.
-        for (int i = 0; i < 200 && powerShellRuns() < runs; ++i)
+        for (const ULONGLONG end = GetTickCount64() + busyMachineWaitMs;
+             powerShellRuns() < runs && GetTickCount64() < end;)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(powerShellRuns(), runs);
-        ASSERT_TRUE(
-            shows({true, 2, tr("stage_start"), "", "", nullptr}, buttonsRegion, "running", {}, 10000));
+        ASSERT_TRUE(shows({true, 2, tr("stage_start"), "", "", nullptr}, buttonsRegion, "running"));
 
         press(closeButtonCentre);
         const ULONGLONG closed = GetTickCount64();
-        const std::optional<DWORD> status = waitForExit(*product, 3000);
-        ASSERT_TRUE(status.has_value()) << "the product still runs 3 s after the close button";
+        // The product waits for its helpers without a time limit: one that waited for the hanging
+        // helper would never end, so the generous wait still tells.
+        const std::optional<DWORD> status = waitForExit(*product, busyMachineWaitMs);
+        ASSERT_TRUE(status.has_value()) << "the product still runs a minute after the close button";
         EXPECT_EQ(*status, 0u);
         const ULONGLONG productEnded = GetTickCount64();
-        const DWORD childEnded = WaitForSingleObject(child.handle, 3000);
+        const DWORD childEnded = WaitForSingleObject(child.handle, busyMachineWaitMs);
         EXPECT_EQ(childEnded, DWORD(WAIT_OBJECT_0))
-            << utf8(program) << " still runs 3 s after the product ended";
+            << utf8(program) << " still runs a minute after the product ended";
         if (childEnded == WAIT_OBJECT_0)
             std::printf("close button -> product ended %llu ms, %s ended %llu ms later\n",
                         productEnded - closed, utf8(program).c_str(), GetTickCount64() - productEnded);

@@ -35,7 +35,7 @@ class e2eKeyboard : public e2eTest {
     // this process paints with its own keyboardFocus).
     ::testing::AssertionResult ringOn(buttonID id, const shownState& state, const char* what) {
         keyboardFocus = {id, true};
-        return shows(state, buttonsAndRings, what, {}, 60000);
+        return shows(state, buttonsAndRings, what);
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(e2eKeyboard, tabReturnAndEscapeCheckSaveAndClose) {
     ASSERT_TRUE(ringOn(buttonSave, finished, "ring-on-save-again"));
 
     type("Return");
-    const messageBox box = waitForMessageBox(*product, 15000);
+    const messageBox box = waitForMessageBox(*product, busyMachineWaitMs);
     ASSERT_NE(box.box, nullptr) << "Return on the save button brought no message box";
     EXPECT_EQ(box.caption, L"Report saved");
     const std::string prefix = "The report was saved to:\n";
@@ -74,9 +74,7 @@ TEST_F(e2eKeyboard, tabReturnAndEscapeCheckSaveAndClose) {
     GetWindowRect(box.box, &boxRect);
     std::string error;
     ASSERT_TRUE(typeKeysAt({boxRect.left + 10, boxRect.top + 10}, "Return", error)) << error;
-    for (int i = 0; i < 500 && IsWindow(box.box); ++i)
-        Sleep(10);
-    EXPECT_FALSE(IsWindow(box.box)) << "Return did not close the message box";
+    EXPECT_TRUE(waitUntilGone(box.box)) << "Return did not close the message box";
 
     type("Escape");
     EXPECT_EQ(exitStatus(), "0");

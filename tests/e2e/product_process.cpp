@@ -179,6 +179,13 @@ void closeMessageBox(const messageBox& box) {
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
 }
 
+bool waitUntilGone(HWND window) {
+    const ULONGLONG end = GetTickCount64() + busyMachineWaitMs;
+    while (IsWindow(window) && GetTickCount64() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !IsWindow(window);
+}
+
 productOptions standinRunOptions(const std::filesystem::path& root, const std::filesystem::path& home,
                                  const std::filesystem::path& temp) {
     productOptions options;

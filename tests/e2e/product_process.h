@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "support/busy_machine.h"
+
 // "/a/b" -> "Z:\a\b": Wine shows the Unix root as drive Z:.
 std::wstring windowsPathOfUnixPath(const std::string& unixPath);
 
@@ -63,6 +65,8 @@ struct messageBox {
 messageBox waitForMessageBox(const productProcess& product, DWORD timeoutMs);
 // Presses OK.
 void closeMessageBox(const messageBox& box);
+// Waits until the window is gone (a closed box), for at most busyMachineWaitMs; true once it is.
+bool waitUntilGone(HWND window);
 
 std::string utf8(const std::wstring& text);
 std::wstring utf16(const std::string& text);

@@ -18,38 +18,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 TONVELO_SCRIPT=tests/e2e/small_screen.sh
 source "$here/../../scripts/lib/fail.sh"
 source "$here/../../scripts/lib/wine.sh"
+own_exit wine_session_stop
 
 [ $# -ge 3 ] || fail "usage: small_screen.sh prefix|run|remove DIR WINE64 [...]"
 mode=$1 dir=$2
 WINE64=$3
 shift 3
 wine_locate
-export WINEPREFIX="$dir/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME="$dir/home"
-
-xvfb_pid=""
-stop_session() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-}
+wine_prefix_environment "$dir"
 
 case $mode in
 prefix)
-  stop_session
-  rm -rf "$dir"
-  mkdir -p "$HOME/Desktop"
-  trap stop_session EXIT
   # The monitors come from each session's own display; the prefix needs none.
-  unset DISPLAY
-  "$WINE64" wineboot --init >"$dir/wineboot.log" 2>&1 || fail "wineboot --init failed (log: $dir/wineboot.log)"
-  # Open Sans stands in for Segoe UI, as in every other test prefix (scripts/lib/wine.sh).
-  "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-    /v "Segoe UI" /t REG_SZ /d "Open Sans" /f >"$dir/reg.log" 2>&1 || fail "reg add failed (log: $dir/reg.log)"
-  # Until the session has ended its registry may not be on disk.
-  "$WINESERVER" -w
+  wine_prefix_make "$dir"
   ;;
 
 run)
@@ -59,29 +40,18 @@ run)
   [[ $screen =~ ^[0-9]+x[0-9]+$ ]] || fail "screen size '$screen' is not WIDTHxHEIGHT"
   [[ $work =~ ^-?[0-9]+,-?[0-9]+,[0-9]+,[0-9]+$ ]] || fail "work area '$work' is not LEFT,TOP,RIGHT,BOTTOM"
   [ -d "$WINEPREFIX" ] || fail "no prefix in $dir (the fixture small_screen_prefix makes it)"
-  command -v xprop >/dev/null || fail "xprop not found (package x11-utils)"
   IFS=, read -r left top right bottom <<<"$work"
   run_dir="$dir/$screen"
   rm -rf "$run_dir"
   mkdir -p "$run_dir" "$shots"
-  trap stop_session EXIT
-  # A session of this prefix still running (an earlier run cut short) would keep its screen.
-  stop_session
-
-  # -noreset: without it the server resets, and forgets the work area, when xprop disconnects.
-  Xvfb -displayfd 1 -screen 0 "${screen}x24" -noreset -nolisten tcp >"$run_dir/display" 2>"$run_dir/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 1 200); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
-  [ -s "$run_dir/display" ] || fail "Xvfb did not start within 10 s (log: $run_dir/xvfb.log)"
-  export DISPLAY=":$(head -n1 "$run_dir/display")"
-  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "$left, $top, $((right - left)), $((bottom - top))"
+  wine_small_screen "$screen" "$work" "$run_dir"
 
   shot="$run_dir/screen.bmp"
   rc=0
   # Ends well within CTest's limit, so that the session is still stopped here on a hang.
   TONVELO_SCREEN=$screen TONVELO_WORK_AREA=$work TONVELO_SCREENSHOT=$shot \
-    timeout --kill-after=10 240 "$WINE64" "$@" || rc=$?
-  stop_session
+    timeout --kill-after=10 480 "$WINE64" "$@" || rc=$?
+  wine_session_stop
   if [ "$rc" -ne 0 ]; then
     # What a failed test keeps for a look lies in the prefix's temporary folder, and the prefix
     # goes when the fixture ends.
@@ -107,7 +77,7 @@ run)
   ;;
 
 remove)
-  stop_session
+  wine_session_stop
   rm -rf "$dir"
   ;;
 

@@ -85,8 +85,7 @@ class screenFit : public e2eTest {
         std::string error;
         ASSERT_TRUE(startProduct(*product, windowsPathOfUnixPath(TONVELO_E2E_PRODUCT), options, error))
             << error;
-        // A fresh Wine session on a new screen starts slowly.
-        window = waitForWindow(*product, windowClass, 60000);
+        window = waitForWindow(*product, windowClass, busyMachineWaitMs);
         ASSERT_NE(window, nullptr) << "the window did not appear";
         RECT client{};
         GetClientRect(window, &client);
@@ -136,7 +135,7 @@ TEST_F(screenFit, whereTheWorkAreaHoldsTheWindowItOpensAsAlways) {
     RECT outer{};
     GetWindowRect(window, &outer);
     EXPECT_EQ(rectText(outer), rectText(mainWindowUsualRect));
-    EXPECT_TRUE(showsPicture(paintExpected({}, W, H), {0, 0, W, H}, "unscaled", 30000));
+    EXPECT_TRUE(showsPicture(paintExpected({}, W, H), {0, 0, W, H}, "unscaled", busyMachineWaitMs));
 }
 
 TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) {
@@ -163,7 +162,8 @@ TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) 
     std::printf("screen %s, work area %s: window %s, client %d x %d, factor %.4f\n", screen.c_str(),
                 rectText(work).c_str(), rectText(outer).c_str(), W, H, scale.factor);
     // The whole picture, scaled.
-    ASSERT_TRUE(showsPicture(paintExpectedScaled({}, scale, W, H), {0, 0, W, H}, "initial", 30000));
+    ASSERT_TRUE(
+        showsPicture(paintExpectedScaled({}, scale, W, H), {0, 0, W, H}, "initial", busyMachineWaitMs));
 
     // "Check hardware now": the check runs and ends with its report.
     clickAtScreen(scaledCentreOnScreen(scanButtonCentre, scale));
@@ -173,19 +173,18 @@ TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) 
     const shownState finished{false, 100, tr("finished"), "", "report", std::make_shared<HardwareResult>()};
     const picture finishedPicture = paintExpectedScaled(finished, scale, W, H);
     EXPECT_TRUE(showsPicture(finishedPicture, scaledRegion(progressRegion(layout), scale.factor),
-                             "finished-progress", 90000));
+                             "finished-progress", busyMachineWaitMs));
     EXPECT_TRUE(showsPicture(finishedPicture, scaledRegion(buttonsRegion(layout), scale.factor),
-                             "finished-buttons", 5000));
+                             "finished-buttons", busyMachineWaitMs));
     EXPECT_EQ(powerShellRuns(), 1);
 
     // "Save report": the report goes to the desktop and a box says so.
     clickAtScreen(scaledCentreOnScreen(saveButtonCentre, scale));
-    const messageBox box = waitForMessageBox(*product, 15000);
+    const messageBox box = waitForMessageBox(*product, busyMachineWaitMs);
     ASSERT_NE(box.box, nullptr) << "no message box after the press on the save button";
     EXPECT_EQ(box.caption, L"Report saved");
     closeMessageBox(box);
-    for (int i = 0; i < 200 && IsWindow(box.box); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilGone(box.box);
 
     // The picture for people to look at: the pointer away from the window, nothing hovered.
     const std::string shot = environmentValue("TONVELO_SCREENSHOT");

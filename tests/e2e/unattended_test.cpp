@@ -321,7 +321,7 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
     {
         productProcess product;
         ASSERT_NO_FATAL_FAILURE(start(product, L"/lang de", d.document));
-        const HWND window = waitForWindow(product, L"TonveloProHardwareTestWindow", 30000);
+        const HWND window = waitForWindow(product, L"TonveloProHardwareTestWindow", busyMachineWaitMs);
         ASSERT_NE(window, nullptr);
         RECT client{};
         GetClientRect(window, &client);
@@ -343,7 +343,7 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
         ASSERT_EQ(text.substr(0, prefix.size()), prefix);
         saved = readBytes(utf16(text.substr(prefix.size())));
         PostMessageW(window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(waitForExit(product, 15000), std::optional<DWORD>(0));
+        EXPECT_EQ(waitForExit(product, busyMachineWaitMs), std::optional<DWORD>(0));
     }
 
     const runOutcome outcome = run(L"/lang de " + outputs(), d.document);
@@ -440,23 +440,23 @@ TEST_F(unattendedTest, aCommandLineNotUnderstoodGives2AndDoesNothing) {
 TEST_F(unattendedTest, anUnknownSwitchWithoutOutputsOpensTheWindowAndEndsWith2) {
     productProcess product;
     ASSERT_NO_FATAL_FAILURE(start(product, L"/bogus", levelDocuments[1].document));
-    const HWND window = waitForWindow(product, L"TonveloProHardwareTestWindow", 30000);
+    const HWND window = waitForWindow(product, L"TonveloProHardwareTestWindow", busyMachineWaitMs);
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(waitForExit(product, 15000), std::optional<DWORD>(2));
+    EXPECT_EQ(waitForExit(product, busyMachineWaitMs), std::optional<DWORD>(2));
 }
 
 TEST_F(unattendedTest, helpShowsOneBoxWithTheUsageText) {
     productProcess product;
     ASSERT_NO_FATAL_FAILURE(start(product, L"/?", ""));
     windowWatch watch(product.info.dwProcessId);
-    const messageBox box = waitForMessageBox(product, 30000);
+    const messageBox box = waitForMessageBox(product, busyMachineWaitMs);
     ASSERT_NE(box.box, nullptr);
     EXPECT_EQ(utf8(box.text), usageText());
     EXPECT_EQ(box.caption, L"Tonvelo Pro \u2013 Hardware-Test");
     EXPECT_EQ(box.owner, nullptr);
     closeMessageBox(box);
-    EXPECT_EQ(waitForExit(product, 15000), std::optional<DWORD>(0));
+    EXPECT_EQ(waitForExit(product, busyMachineWaitMs), std::optional<DWORD>(0));
     // Wine gives every thread that makes a window a hidden default IME window of its own.
     std::set<std::wstring> windows = watch.stop();
     windows.erase(L"IME");
@@ -478,10 +478,11 @@ TEST_F(unattendedTest, aRunEndedDuringTheDiskTestLeavesNoFile) {
     }
     ASSERT_TRUE(seen) << "the disk test never began";
     TerminateProcess(product.info.hProcess, 99);
-    EXPECT_EQ(waitForExit(product, 15000), std::optional<DWORD>(99));
+    EXPECT_EQ(waitForExit(product, busyMachineWaitMs), std::optional<DWORD>(99));
     EXPECT_EQ(names(watch.stop()), "");
     // The system closes the dead process's handles a moment later.
-    for (int i = 0; i < 100 && !fs::is_empty(temp); ++i)
+    for (const ULONGLONG end = GetTickCount64() + busyMachineWaitMs;
+         !fs::is_empty(temp) && GetTickCount64() < end;)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(filesIn(temp), std::set<std::string>{});
     EXPECT_EQ(filesIn(out), std::set<std::string>{});

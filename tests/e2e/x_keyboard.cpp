@@ -33,7 +33,7 @@ bool typeKeysAt(POINT onScreen, const std::string& keys, std::string& error) {
     if (process.hProcess != nullptr) CloseHandle(process.hProcess);
     if (process.hThread != nullptr) CloseHandle(process.hThread);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMachineWaitMs);
     while (std::chrono::steady_clock::now() < end) {
         std::ifstream in(markerPath);
         std::string status;
@@ -46,7 +46,7 @@ bool typeKeysAt(POINT onScreen, const std::string& keys, std::string& error) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    error = "xdotool " + keys + " did not finish within 30 s";
+    error = "xdotool " + keys + " did not finish within " + std::to_string(busyMachineWaitMs / 1000) + " s";
     return false;
 }
 

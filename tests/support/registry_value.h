@@ -106,7 +106,8 @@ class scopedRegistryKey {
 };
 
 // The three values that make Wine's adapter an AMD Radeon RX 6800 (1002:73bf) with 16 GiB of
-// video memory in DXGI, while its WMI AdapterRAM stays 4293918720.
+// video memory in DXGI, while its WMI AdapterRAM stays 4293918720: the pinned adapter of the
+// Wine set-up (scripts/lib/wine.sh), whose values CMake passes in.
 inline const wchar_t wineDirect3DKey[] = L"Software\\Wine\\Direct3D";
 inline const wchar_t userShellFoldersKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
@@ -115,10 +116,10 @@ inline const wchar_t displayClassKey[] =
 
 struct pinnedRadeon16GiB {
     scopedRegistryValue memory{HKEY_CURRENT_USER, wineDirect3DKey, L"VideoMemorySize",
-                               registryValue::text(L"16384")};
+                               registryValue::text(std::to_wstring(TONVELO_WINE_PINNED_VIDEO_MEMORY_MB))};
     scopedRegistryValue vendor{HKEY_CURRENT_USER, wineDirect3DKey, L"VideoPciVendorID",
-                               registryValue::dword(0x1002)};
+                               registryValue::dword(TONVELO_WINE_PINNED_PCI_VENDOR_ID)};
     scopedRegistryValue device{HKEY_CURRENT_USER, wineDirect3DKey, L"VideoPciDeviceID",
-                               registryValue::dword(0x73bf)};
+                               registryValue::dword(TONVELO_WINE_PINNED_PCI_DEVICE_ID)};
     bool set() const { return memory.set() && vendor.set() && device.set(); }
 };

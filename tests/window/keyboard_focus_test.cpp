@@ -167,7 +167,7 @@ TEST_F(keyboardWindowTest, spaceOnSaveSavesTheReport) {
     setState(false, "report");
     keyboardFocus = {buttonSave, false};
 
-    std::future<messageBoxSeen> box = closeNextMessageBox(15000);
+    std::future<messageBoxSeen> box = closeNextMessageBox(busyMachineWaitMs);
     key(window, VK_SPACE);
     const messageBoxSeen seen = box.get();
     setEnvironment("USERPROFILE", previous);

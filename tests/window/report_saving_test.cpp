@@ -41,7 +41,7 @@ TEST_F(reportSavingTest, withoutAReportNothingIsShownOrWritten) {
 }
 
 TEST_F(reportSavingTest, messageBoxesCarryUtf8TextsAndTheirOwner) {
-    std::future<messageBoxSeen> box = closeNextMessageBox(10000);
+    std::future<messageBoxSeen> box = closeNextMessageBox(busyMachineWaitMs);
     showMessage(mainWindow, "Der Bericht wurde gespeichert unter:\nC:\\Benutzer\\J\xC3\xBCrgen\\Bericht.txt",
                 "Tonvelo Pro \xE2\x80\x93 Fehler", messageBoxError);
     const messageBoxSeen seen = box.get();

@@ -8,6 +8,8 @@
 #include <future>
 #include <string>
 
+#include "support/busy_machine.h"
+
 // Creates the window (once), makes it mainWindow, and resets the scan state, the hover and
 // tracking values and the button rectangles before every test.
 class windowTest : public testing::Test {

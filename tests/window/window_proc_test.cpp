@@ -112,7 +112,7 @@ TEST_F(mainWindowTest, handCursorOnlyOverAHoveredButton) {
 
 TEST_F(mainWindowTest, aWindowThatCannotBeMadeShowsTheStartFailureBoxAndStillExitsWithZero) {
     // The class is registered already, so a second registration fails.
-    std::future<messageBoxSeen> box = closeNextMessageBox(10000);
+    std::future<messageBoxSeen> box = closeNextMessageBox(busyMachineWaitMs);
     messageBoxSeen seen;
     {
         const languageScope restored(germanUI); // start-up chooses the language anew
