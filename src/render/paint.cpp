@@ -1,7 +1,7 @@
 #include "render/buttons.h"
-#include "render/palette.h"
 #include "render/panels.h"
 #include "render/primitives.h"
+#include "view/palette.h"
 
 namespace {
 

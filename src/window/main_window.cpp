@@ -7,9 +7,9 @@
 #include "render/fonts.h"
 #include "render/logo.h"
 #include "text/catalogue.h"
+#include "view/screen_fit.h"
 #include "window/abandoned_check.h"
 #include "window/report_saving.h"
-#include "window/screen_fit.h"
 #include "window/window_proc.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance) {
@@ -28,12 +28,6 @@ ATOM registerMainWindowClass(HINSTANCE instance) {
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = mainWindowClassName;
     return RegisterClassExW(&windowClass);
-}
-
-mainWindowRecord mainWindowState;
-
-double clientScale() {
-    return mainWindowState.scale.factor;
 }
 
 namespace {

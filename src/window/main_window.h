@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "render/panels.h"
+#include "window/window_state.h"
 
 inline constexpr wchar_t mainWindowClassName[] = L"TonveloProHardwareTestWindow";
 inline constexpr wchar_t mainWindowTitle[] = L"Tonvelo Pro \u2013 Hardware-Test";
@@ -16,20 +17,6 @@ static_assert(mainWindowStyle == (WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 // The window's usual place and outer size, frame and title bar included.
 inline constexpr RECT mainWindowUsualRect{80, 40, 80 + 1160, 40 + 760};
-
-// The one window's own state beyond the button model and the pointer tracking, touched only on
-// the window thread. scale is decided when the window is created and then stays: factor 1 unless
-// the window did not fit the work area of its monitor (see screen_fit.h).
-struct mainWindowRecord {
-    pictureScale scale;
-};
-
-extern mainWindowRecord mainWindowState;
-
-// The factor by which the window's picture is drawn smaller than laid out: 1 on any screen whose
-// work area holds the window, below 1 on a smaller one. Client pixel = layout pixel x factor,
-// so a button's client rectangle is its rectangle in buttonRects times this factor.
-double clientScale();
 
 // Registers the window class (no icon, arrow cursor, no background brush); 0 on failure.
 ATOM registerMainWindowClass(HINSTANCE instance);

@@ -1,4 +1,4 @@
-#include "window/screen_fit.h"
+#include "view/screen_fit.h"
 
 #include <algorithm>
 #include <cmath>
