@@ -8,6 +8,7 @@
 #include "window/keyboard_focus.h"
 #include "window/pointer_input.h"
 #include "window/scan_control.h"
+#include "window/window_placement.h"
 #include "window/window_state.h"
 
 clientPoint pointFromLParam(LPARAM lParam) {
@@ -65,6 +66,10 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (answerGetObject(window, wParam, lParam, answer)) return answer;
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    case WM_DPICHANGED:
+        // The new DPI is in the low word of wParam (the same in the high word).
+        handleDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case wmPressButton:
         pressButton(buttonID(wParam));
         return 0;
