@@ -1,4 +1,4 @@
-// Hit-testing, hover tracking and clicks for the three drawn buttons. Everything here runs on
+// Hit-testing, hover tracking and clicks for the drawn buttons. Everything here runs on
 // the window thread only; the button rectangles are those of the last paint.
 #pragma once
 
