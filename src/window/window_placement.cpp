@@ -13,7 +13,6 @@ struct dpiFunctions {
     bool loadTried = false;
     void* user32 = nullptr; // stays loaded: the window uses it for its whole life anyway
     void* shcore = nullptr;
-    decltype(&GetDpiForWindow) forWindow = nullptr;
     decltype(&GetDpiForSystem) forSystem = nullptr;
     decltype(&AdjustWindowRectExForDpi) adjustForDpi = nullptr;
     // shcore's GetDpiForMonitor, declared in a header that MinGW's windows.h does not pull in.
@@ -27,7 +26,6 @@ const dpiFunctions& dpi() {
     dpiApi.loadTried = true;
     dpiApi.user32 = loadSystemLibrary("user32.dll");
     dpiApi.shcore = loadSystemLibrary("shcore.dll");
-    systemFunction(dpiApi.user32, "GetDpiForWindow", dpiApi.forWindow);
     systemFunction(dpiApi.user32, "GetDpiForSystem", dpiApi.forSystem);
     systemFunction(dpiApi.user32, "AdjustWindowRectExForDpi", dpiApi.adjustForDpi);
     systemFunction(dpiApi.shcore, "GetDpiForMonitor", dpiApi.forMonitor);
@@ -71,12 +69,6 @@ uint32_t dpiOfMonitorAt(const RECT& place) {
         return x;
     if (api.forSystem != nullptr && api.forSystem() != 0) return api.forSystem();
     return 96;
-}
-
-uint32_t dpiOfWindow(HWND window) {
-    const dpiFunctions& api = dpi();
-    const UINT value = api.forWindow != nullptr ? api.forWindow(window) : 0;
-    return value != 0 ? value : 96;
 }
 
 void fitMainWindow(const RECT& workArea, uint32_t dpiValue, int32_t preferredX, int32_t preferredY, RECT& outer,

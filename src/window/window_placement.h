@@ -26,9 +26,6 @@ RECT outerRectOfClient(int32_t width, int32_t height, uint32_t dpi);
 // a monitor's, 96 where it cannot tell either.
 uint32_t dpiOfMonitorAt(const RECT& place);
 
-// The DPI of the window's monitor as Windows has it for the window; 96 where it cannot tell.
-uint32_t dpiOfWindow(HWND window);
-
 // Where the window goes on a monitor with the given work area and DPI, its outer top-left corner
 // preferred at preferredX, preferredY: the design size times the display scale where that fits
 // there; otherwise inside the work area, the picture scaled down as far as needed. Sets the outer
