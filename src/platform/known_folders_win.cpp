@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cwchar>
 
 #include "platform/system_library.h"
@@ -13,17 +15,15 @@ namespace {
 constexpr GUID desktopFolderId = {
     0xB4BFCC3A, 0xDB2C, 0x424C, {0xB0, 0x29, 0x7F, 0xE9, 0x9A, 0x87, 0xC6, 0x41}};
 
-using getKnownFolderPath = HRESULT(WINAPI*)(const GUID& id, DWORD flags, HANDLE token, wchar_t** path);
-using taskMemFree = void(WINAPI*)(void* memory);
-
 } // namespace
 
 std::string desktopKnownFolder() {
     void* shell = loadSystemLibrary("shell32.dll");
     void* ole = loadSystemLibrary("ole32.dll"); // CoTaskMemFree releases the path shell32 returns
-    const auto getPath =
-        reinterpret_cast<getKnownFolderPath>(systemLibraryFunction(shell, "SHGetKnownFolderPath"));
-    const auto freePath = reinterpret_cast<taskMemFree>(systemLibraryFunction(ole, "CoTaskMemFree"));
+    decltype(&SHGetKnownFolderPath) getPath = nullptr;
+    decltype(&CoTaskMemFree) freePath = nullptr;
+    systemFunction(shell, "SHGetKnownFolderPath", getPath);
+    systemFunction(ole, "CoTaskMemFree", freePath);
     std::string folder;
     // Without a way to release the path, do not ask for one.
     if (getPath != nullptr && freePath != nullptr) {

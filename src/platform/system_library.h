@@ -16,4 +16,13 @@ void* loadSystemLibrary(std::string_view name);
 // An exported function of a loaded library, or null.
 void* systemLibraryFunction(void* library, const char* name);
 
+// The same as the function's own type, the one way to call into a library loaded at run time:
+// declare the entry as decltype(&TheSdkFunction) where the SDK declares it, so that a wrong
+// signature does not compile. entry is null when the library or the function is missing.
+template <typename function> void systemFunction(void* library, const char* name, function& entry) {
+    // The detour through void* keeps GCC from warning about a cast between function types,
+    // which is exactly what this is.
+    entry = reinterpret_cast<function>(systemLibraryFunction(library, name));
+}
+
 void freeSystemLibrary(void* library);

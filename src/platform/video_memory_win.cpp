@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "platform/com_ref.h"
 #include "platform/system_library.h"
 #include "platform/wide_text_win.h"
 
@@ -24,10 +25,6 @@ struct registryFunctions {
     decltype(&RegGetValueW) getValue = nullptr;
     decltype(&RegCloseKey) closeKey = nullptr;
 };
-
-template <typename function> void resolve(void* library, const char* name, function& entry) {
-    entry = reinterpret_cast<function>(systemLibraryFunction(library, name));
-}
 
 // A REG_SZ value of a subkey; false when it is missing, of another type or unreadable.
 bool readText(const registryFunctions& registry, HKEY key, const wchar_t* subkey, const wchar_t* name,
@@ -73,20 +70,21 @@ std::vector<displayClassMemory> readDisplayClass(const registryFunctions& regist
 std::vector<dxgiAdapterMemory> dxgiAdapterMemories() {
     std::vector<dxgiAdapterMemory> adapters;
     void* library = loadSystemLibrary("dxgi.dll");
-    using createFactory = HRESULT(WINAPI*)(REFIID, void**);
-    createFactory create = nullptr;
-    resolve(library, "CreateDXGIFactory1", create);
-    IDXGIFactory1* factory = nullptr;
-    if (create != nullptr && SUCCEEDED(create(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&factory)))) {
-        IDXGIAdapter1* adapter = nullptr;
-        for (UINT index = 0; factory->EnumAdapters1(index, &adapter) == S_OK; ++index) {
-            DXGI_ADAPTER_DESC1 description{};
-            if (SUCCEEDED(adapter->GetDesc1(&description)))
-                adapters.push_back(
-                    {description.VendorId, description.DeviceId, uint64_t(description.DedicatedVideoMemory)});
-            adapter->Release();
+    decltype(&CreateDXGIFactory1) create = nullptr;
+    systemFunction(library, "CreateDXGIFactory1", create);
+    {
+        // Released before the library goes.
+        comRef<IDXGIFactory1> factory;
+        if (create != nullptr &&
+            SUCCEEDED(create(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.put())))) {
+            comRef<IDXGIAdapter1> adapter;
+            for (UINT index = 0; factory->EnumAdapters1(index, adapter.put()) == S_OK; ++index) {
+                DXGI_ADAPTER_DESC1 description{};
+                if (SUCCEEDED(adapter->GetDesc1(&description)))
+                    adapters.push_back(
+                        {description.VendorId, description.DeviceId, uint64_t(description.DedicatedVideoMemory)});
+            }
         }
-        factory->Release();
     }
     freeSystemLibrary(library);
     return adapters;
@@ -95,10 +93,10 @@ std::vector<dxgiAdapterMemory> dxgiAdapterMemories() {
 std::vector<displayClassMemory> displayClassMemories() {
     void* library = loadSystemLibrary("advapi32.dll");
     registryFunctions registry;
-    resolve(library, "RegOpenKeyExW", registry.openKey);
-    resolve(library, "RegEnumKeyExW", registry.enumKey);
-    resolve(library, "RegGetValueW", registry.getValue);
-    resolve(library, "RegCloseKey", registry.closeKey);
+    systemFunction(library, "RegOpenKeyExW", registry.openKey);
+    systemFunction(library, "RegEnumKeyExW", registry.enumKey);
+    systemFunction(library, "RegGetValueW", registry.getValue);
+    systemFunction(library, "RegCloseKey", registry.closeKey);
     std::vector<displayClassMemory> entries;
     if (registry.openKey != nullptr && registry.enumKey != nullptr && registry.getValue != nullptr &&
         registry.closeKey != nullptr)

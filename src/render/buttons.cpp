@@ -1,50 +1,28 @@
 #include "render/buttons.h"
 
-#include "check/scan_state.h"
 #include "render/fonts.h"
-#include "render/palette.h"
 #include "render/primitives.h"
-#include "text/catalogue.h"
+#include "view/palette.h"
 
 std::vector<buttonRect> buttonRects;
-buttonID hoverButton = 0;
-keyboardFocusRecord keyboardFocus;
 
 std::vector<buttonRect> buttonLayout(int32_t W, int32_t H) {
-    return {
-        {buttonScan, {34, H - 70, 300, H - 24}},
-        {buttonSave, {314, H - 70, 530, H - 24}},
-        {buttonClose, {W - 174, H - 70, W - 34, H - 24}},
-    };
-}
-
-std::array<buttonFace, 3> buttonFacesFor(bool scanning, bool hasReport) {
-    // The scan button keeps its enabled look during a check; its presses are ignored then.
-    return {{{tr(scanning ? "scanning_button" : "scan_button"), true},
-             {tr("save_button"), hasReport},
-             {tr("close_button"), true}}};
-}
-
-std::array<buttonFace, 3> buttonFacesNow() {
-    bool scanning = false;
-    bool hasReport = false;
-    {
-        readLock guard(scanState.lock);
-        scanning = scanState.scanning;
-        hasReport = !scanState.report.empty();
+    std::vector<buttonRect> layout;
+    for (const buttonRow& row : buttonTable()) {
+        const panelRect r = buttonPlace(row, W, H);
+        layout.push_back({row.id, {r.left, r.top, r.right, r.bottom}});
     }
-    return buttonFacesFor(scanning, hasReport);
+    return layout;
 }
 
 void drawButtons(HDC dc, int32_t W, int32_t H) {
     buttonRects = buttonLayout(W, H);
-    const std::array<buttonFace, 3> faces = buttonFacesNow();
-    for (size_t i = 0; i < buttonRects.size(); ++i) {
+    const std::vector<buttonFace> faces = buttonFacesFor(readScanView());
+    for (size_t i = 0; i < buttonRects.size() && i < faces.size(); ++i) {
         const RECT& r = buttonRects[i].R;
-        const buttonID id = buttonRects[i].ID;
-        drawButton(dc, r.left, r.top, r.right, r.bottom, faces[i].label, id, faces[i].enabled,
-                   id == buttonScan);
-        if (keyboardFocus.ringShown && keyboardFocus.button == id && faces[i].enabled) drawFocusRing(dc, r);
+        const buttonFace& face = faces[i];
+        drawButton(dc, r.left, r.top, r.right, r.bottom, face.label, face.id, face.enabled, face.primary);
+        if (keyboardFocus.ringShown && keyboardFocus.button == face.id && face.enabled) drawFocusRing(dc, r);
     }
 }
 

@@ -1,23 +1,16 @@
 #include <memory>
 
-#include "check/scan_state.h"
 #include "render/fonts.h"
-#include "render/palette.h"
-#include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/case_map.h"
+#include "view/palette.h"
+#include "view/panel_content.h"
+#include "view/scan_view.h"
 
 void drawCards(HDC dc, int32_t W) {
-    std::shared_ptr<const HardwareResult> result;
-    bool scanning = false;
-    {
-        readLock guard(scanState.lock);
-        result = scanState.result;
-        scanning = scanState.scanning;
-    }
-    // A published result is never modified, so its cards are read after the lock is released.
-    std::vector<ResultCard> cards = cardsToShow(result.get(), scanning);
+    const scanView view = readScanView();
+    std::vector<ResultCard> cards = cardsToShow(view.result.get(), view.scanning);
 
     for (size_t i = 0; i < cards.size(); ++i) {
         const panelRect r = cardRect(W, i);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/system_library.h"
+
 // Layout as GDI+ defines it.
 struct GdiplusStartupInput {
     UINT32 GdiplusVersion = 1;
@@ -29,8 +31,7 @@ struct gdiplusFunctions {
                                               INT width, INT height) = nullptr;
 };
 
-// GetProcAddress's result as the entry's own type. The detour through void* keeps GCC from
-// warning about a cast between function types, which is exactly what this is.
+// An entry of a loaded module as the entry's own type (systemFunction for an HMODULE).
 template <typename function> void resolveProc(HMODULE module, const char* name, function& entry) {
-    entry = reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    systemFunction(module, name, entry);
 }

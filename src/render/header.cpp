@@ -1,9 +1,9 @@
 #include "render/fonts.h"
 #include "render/logo.h"
-#include "render/palette.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
+#include "view/palette.h"
 
 void drawHeader(HDC dc, int32_t W) {
     if (logo.logoImage != nullptr) {

@@ -3,10 +3,10 @@
 #include "platform/files.h"
 #include "platform/system_library.h"
 #include "render/logo_png.h"
-#include "render/palette.h"
 #include "render/primitives.h"
 #include "text/format.h"
 #include "text/utf8.h"
+#include "view/palette.h"
 
 logoRecord logo;
 
@@ -20,13 +20,13 @@ std::string loadGdiplus(std::string_view library) {
                       {library, int64_t(GetLastError())});
     }
     gdiplusFunctions api;
-    resolveProc(module, "GdiplusStartup", api.GdiplusStartup);
-    resolveProc(module, "GdiplusShutdown", api.GdiplusShutdown);
-    resolveProc(module, "GdipCreateBitmapFromFile", api.GdipCreateBitmapFromFile);
-    resolveProc(module, "GdipDisposeImage", api.GdipDisposeImage);
-    resolveProc(module, "GdipCreateFromHDC", api.GdipCreateFromHDC);
-    resolveProc(module, "GdipDeleteGraphics", api.GdipDeleteGraphics);
-    resolveProc(module, "GdipDrawImageRectI", api.GdipDrawImageRectI);
+    systemFunction(module, "GdiplusStartup", api.GdiplusStartup);
+    systemFunction(module, "GdiplusShutdown", api.GdiplusShutdown);
+    systemFunction(module, "GdipCreateBitmapFromFile", api.GdipCreateBitmapFromFile);
+    systemFunction(module, "GdipDisposeImage", api.GdipDisposeImage);
+    systemFunction(module, "GdipCreateFromHDC", api.GdipCreateFromHDC);
+    systemFunction(module, "GdipDeleteGraphics", api.GdipDeleteGraphics);
+    systemFunction(module, "GdipDrawImageRectI", api.GdipDrawImageRectI);
     if (api.GdiplusStartup == nullptr || api.GdiplusShutdown == nullptr ||
         api.GdipCreateBitmapFromFile == nullptr || api.GdipDisposeImage == nullptr ||
         api.GdipCreateFromHDC == nullptr || api.GdipDeleteGraphics == nullptr ||

@@ -1,7 +1,7 @@
 #include "render/buttons.h"
-#include "render/palette.h"
 #include "render/panels.h"
 #include "render/primitives.h"
+#include "view/palette.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ void paintWindow(HWND window, const pictureScale& scale) {
     }
 }
 
-// The scale is applied while drawing, not by shrinking a finished picture: there is no off-screen
-// picture to shrink (every paint draws straight onto the window), and GDI then renders text from
-// the fonts at the smaller size, crisp, where stretching a bitmap would blur it or drop pixel
-// columns. The two things GDI does not pass through the world transform, clipping regions and
+// The scale is applied while drawing, not by stretching a finished picture: there is no off-screen
+// picture to stretch (every paint draws straight onto the window), and GDI then renders text from
+// the fonts at the final size, crisp, where stretching a bitmap would blur it or drop or double
+// pixel columns. The two things GDI does not pass through the world transform, clipping regions and
 // GDI+ drawing, map their coordinates themselves (drawGradientRounded, drawPNG).
 void paintScaled(HDC dc, const pictureScale& scale) {
     if (scale.factor == 1.0) {

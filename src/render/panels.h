@@ -8,15 +8,7 @@
 #include <cstdint>
 
 #include "scan/hardware_result.h"
-
-// The picture drawn smaller than laid out, for a window whose screen is too small for it: the
-// layout of a W x H client area is scaled by factor (below 1) through one world transform.
-// factor 1 means the picture as laid out, for the window's own client area.
-struct pictureScale {
-    double factor = 1.0;
-    int32_t W = 0;
-    int32_t H = 0;
-};
+#include "view/picture_scale.h"
 
 // WM_PAINT: BeginPaint, the picture over the client rectangle (at factor 1 paintClient, else
 // paintScaled), EndPaint on every path.

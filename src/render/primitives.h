@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "render/color.h"
+#include "view/color.h"
 
 // The DrawTextW format sets. All carry DT_NOPREFIX, so '&' is drawn literally.
 inline constexpr UINT textLineLeft = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;

@@ -1,25 +1,14 @@
-#include "check/scan_state.h"
 #include "render/fonts.h"
-#include "render/palette.h"
-#include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
+#include "view/palette.h"
+#include "view/panel_content.h"
+#include "view/scan_view.h"
 
 void drawProgress(HDC dc, int32_t W) {
-    bool scanning = false;
-    int64_t progress = 0;
-    std::string stage;
-    std::string errorText;
-    bool hasResult = false;
-    {
-        readLock guard(scanState.lock);
-        scanning = scanState.scanning;
-        progress = scanState.progress;
-        stage = scanState.stage;
-        errorText = scanState.errorText;
-        hasResult = scanState.result != nullptr;
-    }
-    progressContent content = progressFor(scanning, progress, stage, errorText, hasResult);
+    const scanView view = readScanView();
+    progressContent content =
+        progressFor(view.scanning, view.progress, view.stage, view.errorText, view.result != nullptr);
 
     const panelRect panel = progressPanelRect(W);
     fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 16, colorProgressPanelFill,

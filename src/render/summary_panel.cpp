@@ -1,27 +1,20 @@
 #include <memory>
 
-#include "check/scan_state.h"
 #include "render/fonts.h"
-#include "render/palette.h"
-#include "render/panel_content.h"
 #include "render/panels.h"
 #include "render/primitives.h"
 #include "text/catalogue.h"
+#include "view/palette.h"
+#include "view/panel_content.h"
+#include "view/scan_view.h"
 
 void drawSummary(HDC dc, int32_t W, int32_t H) {
     const panelRect panel = summaryPanelRect(W, H);
     fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 18, colorCardFill, colorPanelOutline,
                 1);
 
-    std::shared_ptr<const HardwareResult> result;
-    bool scanning = false;
-    {
-        readLock guard(scanState.lock);
-        result = scanState.result;
-        scanning = scanState.scanning;
-    }
-    // A published result is never modified, so its texts are read after the lock is released.
-    summaryContent content = summaryFor(result.get(), scanning);
+    const scanView view = readScanView();
+    summaryContent content = summaryFor(view.result.get(), view.scanning);
 
     drawText(dc, tr("result"), 54, 466, W - 54, 488, fonts.fontLabel, colorAccentCyan, textLineLeft);
     drawText(dc, content.title, 54, 492, W - 264, 524, fonts.fontHeadline, colorTextBright,

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/com_ref.h"
 #include "platform/system_library.h"
 #include "platform/wide_text_win.h"
+#include "window/accessible_events.h"
 #include "window/accessible_items.h"
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
@@ -19,24 +21,15 @@ namespace {
 // keeps importing nothing but kernel32, user32, gdi32 and msvcrt, and a DLL of the same name
 // beside it is never loaded.
 
-using createStdAccessibleObjectFunction = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-using lresultFromObjectFunction = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-using sysAllocStringLenFunction = BSTR(WINAPI*)(const OLECHAR*, UINT);
-using coInitializeExFunction = HRESULT(WINAPI*)(LPVOID, DWORD);
-
 struct accessibilityRecord {
     bool loadTried = false;
     bool ready = false; // libraries loaded and the window thread is a COM apartment
     void* oleacc = nullptr;
     void* oleaut32 = nullptr;
     void* ole32 = nullptr;
-    createStdAccessibleObjectFunction createStandardObject = nullptr;
-    lresultFromObjectFunction lresultFromObject = nullptr;
-    sysAllocStringLenFunction sysAllocStringLen = nullptr;
-    // A client has asked for the object; from then on changes are announced against the
-    // children as last announced.
-    bool asked = false;
-    std::vector<accessibleItem> announced;
+    decltype(&CreateStdAccessibleObject) createStandardObject = nullptr;
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
 };
 
 accessibilityRecord accessibility;
@@ -59,14 +52,11 @@ bool accessibilityReady() {
     accessibility.oleacc = loadSystemLibrary("oleacc.dll");
     accessibility.oleaut32 = loadSystemLibrary("oleaut32.dll");
     accessibility.ole32 = loadSystemLibrary("ole32.dll");
-    accessibility.createStandardObject = reinterpret_cast<createStdAccessibleObjectFunction>(
-        systemLibraryFunction(accessibility.oleacc, "CreateStdAccessibleObject"));
-    accessibility.lresultFromObject = reinterpret_cast<lresultFromObjectFunction>(
-        systemLibraryFunction(accessibility.oleacc, "LresultFromObject"));
-    accessibility.sysAllocStringLen = reinterpret_cast<sysAllocStringLenFunction>(
-        systemLibraryFunction(accessibility.oleaut32, "SysAllocStringLen"));
-    const auto coInitializeEx = reinterpret_cast<coInitializeExFunction>(
-        systemLibraryFunction(accessibility.ole32, "CoInitializeEx"));
+    systemFunction(accessibility.oleacc, "CreateStdAccessibleObject", accessibility.createStandardObject);
+    systemFunction(accessibility.oleacc, "LresultFromObject", accessibility.lresultFromObject);
+    systemFunction(accessibility.oleaut32, "SysAllocStringLen", accessibility.sysAllocStringLen);
+    decltype(&CoInitializeEx) coInitializeEx = nullptr;
+    systemFunction(accessibility.ole32, "CoInitializeEx", coInitializeEx);
     // A single-threaded apartment on the window thread: calls from other processes then arrive
     // through the message loop, on this thread, like every other window message. Never left:
     // the process ends with the window.
@@ -108,7 +98,7 @@ void putNothing(VARIANT* out) {
 class windowAccessible final : public IAccessible, public IOleWindow {
   public:
     // Takes over the caller's reference to standard.
-    windowAccessible(HWND window, IAccessible* standard) : window_(window), standard_(standard) {}
+    windowAccessible(HWND window, IAccessible* standard) : window_(window) { standard_.Ptr = standard; }
     windowAccessible(const windowAccessible&) = delete;
     windowAccessible& operator=(const windowAccessible&) = delete;
 
@@ -170,7 +160,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         // The children are simple elements, reached through this object with their ids.
-        accessibleItem item;
+        accessibleChild item;
         const lookUpResult at = lookUp(child, item);
         return at == found ? S_FALSE : failure(at == self ? invalidChild : at);
     }
@@ -178,13 +168,13 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (name == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accName(child, name); },
-            [&](const accessibleItem& item) { return putText(item.name, name); });
+            [&](const accessibleChild& item) { return putText(item.name, name); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (value == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accValue(child, value); },
-            [&](const accessibleItem& item) {
+            [&](const accessibleChild& item) {
                 return item.value.empty() ? noText(value) : putText(item.value, value);
             });
     }
@@ -192,13 +182,13 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (description == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accDescription(child, description); },
-            [&](const accessibleItem&) { return noText(description); });
+            [&](const accessibleChild&) { return noText(description); });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (role == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accRole(child, role); },
-            [&](const accessibleItem& item) {
+            [&](const accessibleChild& item) {
                 putChild(role, item.role);
                 return S_OK;
             });
@@ -207,7 +197,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (state == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accState(child, state); },
-            [&](const accessibleItem& item) {
+            [&](const accessibleChild& item) {
                 putChild(state, stateOf(item));
                 return S_OK;
             });
@@ -216,13 +206,13 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (help == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accHelp(child, help); },
-            [&](const accessibleItem&) { return noText(help); });
+            [&](const accessibleChild&) { return noText(help); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
         if (file == nullptr || topic == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accHelpTopic(file, child, topic); },
-            [&](const accessibleItem&) {
+            [&](const accessibleChild&) {
                 *topic = -1;
                 return noText(file);
             });
@@ -231,7 +221,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (shortcut == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accKeyboardShortcut(child, shortcut); },
-            [&](const accessibleItem&) { return noText(shortcut); });
+            [&](const accessibleChild&) { return noText(shortcut); });
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (focus == nullptr) return E_POINTER;
@@ -240,7 +230,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
             putNothing(focus);
             return S_FALSE;
         }
-        putChild(focus, focusedChild());
+        putChild(focus, focusedChild(items(), keyboardFocus.button));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -251,16 +241,17 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (action == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->get_accDefaultAction(child, action); },
-            [&](const accessibleItem& item) {
-                return item.button != 0 ? putText(defaultActionText(), action) : noText(action);
+            [&](const accessibleChild& item) {
+                const std::string text = defaultActionOf(item);
+                return text.empty() ? noText(action) : putText(text, action);
             });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
         return answerFor(
             child, [&] { return standard_->accSelect(flags, child); },
-            [&](const accessibleItem& item) {
+            [&](const accessibleChild& item) {
                 // A button can take the keyboard focus; nothing here can be selected.
-                if (flags != SELFLAG_TAKEFOCUS || item.button == 0 || !item.available) return E_INVALIDARG;
+                if (flags != SELFLAG_TAKEFOCUS || !takesFocus(item)) return E_INVALIDARG;
                 focusButton(window_, item.button);
                 return S_OK;
             });
@@ -270,8 +261,9 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
         return answerFor(
             child, [&] { return standard_->accLocation(left, top, width, height, child); },
-            [&](const accessibleItem& item) {
-                const RECT onScreen = pictureToScreen(window_, item.R);
+            [&](const accessibleChild& item) {
+                const panelRect& r = item.place;
+                const RECT onScreen = pictureToScreen(window_, {r.left, r.top, r.right, r.bottom});
                 *left = onScreen.left;
                 *top = onScreen.top;
                 *width = onScreen.right - onScreen.left;
@@ -286,20 +278,9 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         const long count = long(items().size());
         const long from = childOf(start, count);
         if (from < 0) return E_INVALIDARG;
-        long to = 0;
-        if (from == CHILDID_SELF) {
-            if (direction == NAVDIR_FIRSTCHILD)
-                to = 1;
-            else if (direction == NAVDIR_LASTCHILD)
-                to = count;
-            else
-                return standard_->accNavigate(direction, start, end);
-        } else if (direction == NAVDIR_NEXT) {
-            to = from + 1;
-        } else if (direction == NAVDIR_PREVIOUS) {
-            to = from - 1;
-        }
-        if (to < 1 || to > count) return S_FALSE;
+        const long to = navigationTarget(direction, from, count);
+        if (to < 0) return standard_->accNavigate(direction, start, end);
+        if (to == 0) return S_FALSE;
         putChild(end, to);
         return S_OK;
     }
@@ -308,21 +289,16 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         putNothing(child);
         if (!onWindowThread()) return RPC_E_WRONG_THREAD;
         const POINT at = screenToPicture(window_, {x, y});
-        const std::vector<accessibleItem> children = items();
-        for (size_t i = 0; i < children.size(); ++i) {
-            const RECT& r = children[i].R;
-            if (r.left <= at.x && at.x < r.right && r.top <= at.y && at.y < r.bottom) {
-                putChild(child, long(i) + 1);
-                return S_OK;
-            }
-        }
+        const long hit = childAt(items(), at.x, at.y);
         // The client outside the children, or somewhere else entirely.
-        return standard_->accHitTest(x, y, child);
+        if (hit == CHILDID_SELF) return standard_->accHitTest(x, y, child);
+        putChild(child, hit);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         return answerFor(
             child, [&] { return standard_->accDoDefaultAction(child); },
-            [&](const accessibleItem& item) {
+            [&](const accessibleChild& item) {
                 if (item.button == 0) return DISP_E_MEMBERNOTFOUND;
                 // Posted, not pressed here: the caller waits for this answer, and saving shows a
                 // modal message box. The press then acts as a click would (nothing while disabled).
@@ -334,7 +310,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
   private:
-    ~windowAccessible() { standard_->Release(); }
+    ~windowAccessible() = default;
 
     enum lookUpResult { self, found, invalidChild, wrongThread };
 
@@ -342,7 +318,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     // object, a child by onChild with its item, anything else with the lookup's failure.
     template <typename selfAnswer, typename childAnswer>
     HRESULT answerFor(VARIANT child, selfAnswer onSelf, childAnswer onChild) {
-        accessibleItem item;
+        accessibleChild item;
         const lookUpResult at = lookUp(child, item);
         if (at == self) return onSelf();
         if (at == found) return onChild(item);
@@ -354,10 +330,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     // refused rather than read unsynchronised.
     bool onWindowThread() const { return GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId(); }
 
-    std::vector<accessibleItem> items() const {
-        const pictureSize size = pictureSizeOf(window_);
-        return accessibleItems(size.W, size.H);
-    }
+    std::vector<accessibleChild> items() const { return accessibleChildrenOf(window_); }
 
     // CHILDID_SELF or a child id 1 to count; -1 for anything else.
     static long childOf(const VARIANT& child, long count) {
@@ -365,10 +338,10 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         return (child.lVal >= CHILDID_SELF && child.lVal <= count) ? child.lVal : -1;
     }
 
-    lookUpResult lookUp(const VARIANT& child, accessibleItem& item) const {
+    lookUpResult lookUp(const VARIANT& child, accessibleChild& item) const {
         if (!onWindowThread()) return wrongThread;
         if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) return self;
-        const std::vector<accessibleItem> children = items();
+        const std::vector<accessibleChild> children = items();
         const long id = childOf(child, long(children.size()));
         if (id <= CHILDID_SELF) return invalidChild;
         item = children[size_t(id - 1)];
@@ -377,27 +350,12 @@ class windowAccessible final : public IAccessible, public IOleWindow {
 
     static HRESULT failure(lookUpResult at) { return at == wrongThread ? RPC_E_WRONG_THREAD : E_INVALIDARG; }
 
-    long stateOf(const accessibleItem& item) const {
-        if (item.button == 0) return STATE_SYSTEM_READONLY;
-        if (!item.available) return STATE_SYSTEM_UNAVAILABLE;
-        long state = STATE_SYSTEM_FOCUSABLE;
-        if (item.button == keyboardFocus.button && GetFocus() == window_) state |= STATE_SYSTEM_FOCUSED;
-        if (item.button == hoverButton) state |= STATE_SYSTEM_HOTTRACKED;
-        return state;
-    }
-
-    // The focused button while it is enabled, else the client itself.
-    long focusedChild() const {
-        const std::vector<accessibleItem> children = items();
-        for (size_t i = 0; i < children.size(); ++i)
-            if (children[i].button != 0 && children[i].button == keyboardFocus.button &&
-                children[i].available)
-                return long(i) + 1;
-        return CHILDID_SELF;
+    long stateOf(const accessibleChild& item) const {
+        return childState(item, keyboardFocus.button, GetFocus() == window_, hoverButton);
     }
 
     HWND window_;
-    IAccessible* standard_;
+    comRef<IAccessible> standard_;
     LONG references_ = 1;
 };
 
@@ -407,48 +365,20 @@ bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result)
     // The object id travels as a 32-bit value in lParam.
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return false;
     if (!accessibilityReady()) return false;
-    IAccessible* standard = nullptr;
+    comRef<IAccessible> standard;
     if (FAILED(accessibility.createStandardObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                                  reinterpret_cast<void**>(&standard))) ||
-        standard == nullptr)
+                                                  reinterpret_cast<void**>(standard.put()))) ||
+        standard.Ptr == nullptr)
         return false;
-    auto* object = new (std::nothrow) windowAccessible(window, standard);
-    if (object == nullptr) {
-        standard->Release();
-        return false;
-    }
-    const LRESULT answer =
-        accessibility.lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
-    // The client now holds its own reference (or none, on failure).
-    object->Release();
+    comRef<IAccessible> object;
+    object.Ptr = new (std::nothrow) windowAccessible(window, standard.Ptr);
+    if (object.Ptr == nullptr) return false;
+    // The new object owns the standard object's reference from here on.
+    standard.Ptr = nullptr;
+    // The client takes its own reference (or none, on failure); ours goes with object.
+    const LRESULT answer = accessibility.lresultFromObject(__uuidof(IAccessible), wParam, object.Ptr);
     if (FAILED(static_cast<HRESULT>(answer))) return false;
-    if (!accessibility.asked) {
-        accessibility.asked = true;
-        const pictureSize size = pictureSizeOf(window);
-        accessibility.announced = accessibleItems(size.W, size.H);
-    }
+    startAnnouncing(window);
     result = answer;
     return true;
-}
-
-void announceAccessibleFocus(HWND window) {
-    if (GetFocus() != window) return;
-    const pictureSize size = pictureSizeOf(window);
-    const long child = childOfButton(accessibleItems(size.W, size.H), keyboardFocus.button);
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, child);
-}
-
-void announceAccessibleChanges(HWND window) {
-    if (!accessibility.asked) return;
-    const pictureSize size = pictureSizeOf(window);
-    std::vector<accessibleItem> now = accessibleItems(size.W, size.H);
-    for (size_t i = 0; i < now.size() && i < accessibility.announced.size(); ++i) {
-        const accessibleItem& was = accessibility.announced[i];
-        const LONG child = LONG(i) + 1;
-        if (now[i].name != was.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, child);
-        if (now[i].value != was.value) NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, child);
-        if (now[i].available != was.available)
-            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, child);
-    }
-    accessibility.announced = std::move(now);
 }

@@ -9,7 +9,6 @@
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
 #include "window/report_saving.h"
-#include "window/screen_fit.h"
 #include "window/window_proc.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance) {
@@ -30,19 +29,7 @@ ATOM registerMainWindowClass(HINSTANCE instance) {
     return RegisterClassExW(&windowClass);
 }
 
-mainWindowRecord mainWindowState;
-
-double clientScale() {
-    return mainWindowState.scale.factor;
-}
-
 namespace {
-
-RECT outerRectOfClient(int32_t width, int32_t height) {
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, mainWindowStyle, FALSE, 0);
-    return outer;
-}
 
 // The work area of the monitor the window opens on (the one its usual rectangle mostly lies on);
 // an empty rectangle when Windows cannot tell.
@@ -55,28 +42,11 @@ RECT workAreaAtUsualPlace() {
 
 } // namespace
 
-void fitMainWindow(const RECT& workArea, RECT& outer, pictureScale& scale) {
-    const RECT usual = mainWindowUsualRect;
-    // The frame (title bar and borders) keeps its size; only the client area scales.
-    const RECT frame = outerRectOfClient(0, 0);
-    const int32_t frameW = frame.right - frame.left;
-    const int32_t frameH = frame.bottom - frame.top;
-    const int32_t layoutW = usual.right - usual.left - frameW;
-    const int32_t layoutH = usual.bottom - usual.top - frameH;
-    const screenRect work{workArea.left, workArea.top, workArea.right, workArea.bottom};
-
-    const clientFit fit = fitClientToWorkArea(layoutW, layoutH, frameW, frameH, work);
-    const RECT sized = outerRectOfClient(fit.clientWidth, fit.clientHeight);
-    const int32_t outerW = sized.right - sized.left;
-    const int32_t outerH = sized.bottom - sized.top;
-    const windowPosition at = placeInWorkArea(work, usual.left, usual.top, outerW, outerH);
-    outer = {at.x, at.y, at.x + outerW, at.y + outerH};
-    scale = {fit.factor, layoutW, layoutH};
-}
-
 HWND createMainWindow(HINSTANCE instance) {
     RECT outer{};
-    fitMainWindow(workAreaAtUsualPlace(), outer, mainWindowState.scale);
+    mainWindowState.dpi = dpiOfMonitorAt(mainWindowUsualRect);
+    fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left, mainWindowUsualRect.top,
+                  outer, mainWindowState.scale);
     return CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left, outer.top,
                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
                            nullptr);

@@ -7,40 +7,15 @@
 #include <string_view>
 
 #include "render/panels.h"
-
-inline constexpr wchar_t mainWindowClassName[] = L"TonveloProHardwareTestWindow";
-inline constexpr wchar_t mainWindowTitle[] = L"Tonvelo Pro \u2013 Hardware-Test";
-// WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX: no sizing border, no maximise box.
-inline constexpr DWORD mainWindowStyle = 0x10CA0000;
-static_assert(mainWindowStyle == (WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
-
-// The window's usual place and outer size, frame and title bar included.
-inline constexpr RECT mainWindowUsualRect{80, 40, 80 + 1160, 40 + 760};
-
-// The one window's own state beyond the button model and the pointer tracking, touched only on
-// the window thread. scale is decided when the window is created and then stays: factor 1 unless
-// the window did not fit the work area of its monitor (see screen_fit.h).
-struct mainWindowRecord {
-    pictureScale scale;
-};
-
-extern mainWindowRecord mainWindowState;
-
-// The factor by which the window's picture is drawn smaller than laid out: 1 on any screen whose
-// work area holds the window, below 1 on a smaller one. Client pixel = layout pixel x factor,
-// so a button's client rectangle is its rectangle in buttonRects times this factor.
-double clientScale();
+#include "window/window_placement.h"
+#include "window/window_state.h"
 
 // Registers the window class (no icon, arrow cursor, no background brush); 0 on failure.
 ATOM registerMainWindowClass(HINSTANCE instance);
 
-// Where the window goes on a monitor with the given work area: its usual place and size when it
-// fits there; otherwise inside the work area, the picture scaled down as far as needed. Sets the
-// outer rectangle and the picture's scale.
-void fitMainWindow(const RECT& workArea, RECT& outer, pictureScale& scale);
-
-// Creates the window at 80, 40 with its outer size of 1160 x 760, or, where that does not fit the
-// work area of the monitor it opens on, fitted into it (fitMainWindow); sets mainWindowState.
+// Creates the window at 80, 40 with its client area at the DPI of the monitor it opens on (the
+// outer size 1160 x 760 at 96 dpi), or, where that does not fit the monitor's work area, fitted
+// into it (fitMainWindow); sets mainWindowState.
 // Null on failure.
 HWND createMainWindow(HINSTANCE instance);
 

@@ -1,9 +1,7 @@
 #include "window/picture_geometry.h"
 
-#include <cmath>
-
-#include "window/main_window.h"
-#include "window/screen_fit.h"
+#include "view/picture_scale.h"
+#include "window/window_state.h"
 
 pictureSize pictureSizeOf(HWND window) {
     // A scaled-down picture is still laid out for its full size; the client area is smaller.
@@ -15,10 +13,10 @@ pictureSize pictureSizeOf(HWND window) {
 }
 
 RECT pictureToScreen(HWND window, const RECT& inPicture) {
-    // Outward to whole pixels, so that the rectangle covers everything the picture shows of it.
-    const double factor = clientScale();
-    POINT topLeft{LONG(std::floor(inPicture.left * factor)), LONG(std::floor(inPicture.top * factor))};
-    POINT bottomRight{LONG(std::ceil(inPicture.right * factor)), LONG(std::ceil(inPicture.bottom * factor))};
+    const panelRect inClient =
+        pictureToClient({inPicture.left, inPicture.top, inPicture.right, inPicture.bottom}, clientScale());
+    POINT topLeft{inClient.left, inClient.top};
+    POINT bottomRight{inClient.right, inClient.bottom};
     ClientToScreen(window, &topLeft);
     ClientToScreen(window, &bottomRight);
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
@@ -26,6 +24,6 @@ RECT pictureToScreen(HWND window, const RECT& inPicture) {
 
 POINT screenToPicture(HWND window, POINT onScreen) {
     ScreenToClient(window, &onScreen);
-    const double factor = clientScale();
-    return {layoutCoordinate(onScreen.x, factor), layoutCoordinate(onScreen.y, factor)};
+    const picturePoint at = clientToPicture(onScreen.x, onScreen.y, clientScale());
+    return {at.x, at.y};
 }

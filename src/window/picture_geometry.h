@@ -13,7 +13,7 @@ struct pictureSize {
 };
 
 // The size the window's picture is laid out for: the client area, or, where the picture is
-// drawn smaller (clientScale() below 1), the size it is laid out for before scaling.
+// drawn at another scale (clientScale() other than 1), the size it is laid out for before scaling.
 pictureSize pictureSizeOf(HWND window);
 
 // A rectangle of the picture in screen pixels, where it shows on the screen (scaled by

@@ -1,17 +1,13 @@
 #include "window/pointer_input.h"
 
 #include "check/scan_state.h"
+#include "render/buttons.h"
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
 
 pointerRecord pointer;
 
 namespace {
-
-bool reportExists() {
-    readLock guard(scanState.lock);
-    return !scanState.report.empty();
-}
 
 bool contains(const RECT& r, int32_t x, int32_t y) {
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
@@ -22,8 +18,7 @@ bool contains(const RECT& r, int32_t x, int32_t y) {
 buttonID hitTest(int32_t x, int32_t y) {
     for (const buttonRect& entry : buttonRects) {
         if (!contains(entry.R, x, y)) continue;
-        if (entry.ID != buttonSave) return entry.ID;
-        return reportExists() ? buttonSave : buttonID(0);
+        return buttonEnabled(entry.ID, readScanView()) ? entry.ID : buttonID(0);
     }
     return 0;
 }

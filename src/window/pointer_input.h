@@ -1,4 +1,4 @@
-// Hit-testing, hover tracking and clicks for the three drawn buttons. Everything here runs on
+// Hit-testing, hover tracking and clicks for the drawn buttons. Everything here runs on
 // the window thread only; the button rectangles are those of the last paint.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "render/buttons.h"
+#include "view/buttons.h"
 
 // Whether a leave notification has been requested and not yet arrived.
 struct pointerRecord {
@@ -16,7 +16,7 @@ struct pointerRecord {
 extern pointerRecord pointer;
 
 // The button under a client point: the left and top edges belong to a button, the right and
-// bottom edges do not. The save button counts only while a report exists.
+// bottom edges do not. A button counts only while it is enabled.
 buttonID hitTest(int32_t x, int32_t y);
 
 // WM_LBUTTONDOWN: the press acts (start a check, save the report, close the window).

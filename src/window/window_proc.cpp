@@ -2,13 +2,14 @@
 
 #include "check/scan_state.h"
 #include "render/panels.h"
+#include "window/accessible_events.h"
 #include "window/accessible_window.h"
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
-#include "window/main_window.h"
 #include "window/pointer_input.h"
 #include "window/scan_control.h"
-#include "window/screen_fit.h"
+#include "window/window_placement.h"
+#include "window/window_state.h"
 
 clientPoint pointFromLParam(LPARAM lParam) {
     const auto bits = static_cast<uint64_t>(lParam);
@@ -21,8 +22,8 @@ namespace {
 // position divided by the picture's scale (the same position at factor 1).
 clientPoint layoutPointFromLParam(LPARAM lParam) {
     const clientPoint p = pointFromLParam(lParam);
-    const double factor = clientScale();
-    return {layoutCoordinate(p.x, factor), layoutCoordinate(p.y, factor)};
+    const picturePoint at = clientToPicture(p.x, p.y, clientScale());
+    return {at.x, at.y};
 }
 
 } // namespace
@@ -65,6 +66,10 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (answerGetObject(window, wParam, lParam, answer)) return answer;
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    case WM_DPICHANGED:
+        // The new DPI is in the low word of wParam (the same in the high word).
+        handleDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case wmPressButton:
         pressButton(buttonID(wParam));
         return 0;

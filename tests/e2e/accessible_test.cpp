@@ -11,7 +11,7 @@
 
 #include "e2e_fixture.h"
 #include "evaluation/cards.h"
-#include "render/panel_content.h"
+#include "view/panel_content.h"
 #include "x_keyboard.h"
 
 namespace {

@@ -9,7 +9,9 @@
 #   small_screen.sh run DIR WINE64 WIDTHxHEIGHT LEFT,TOP,RIGHT,BOTTOM SHOTS PROGRAM [ARGS...]
 #                                          starts Xvfb of that size with that work area, runs
 #                                          PROGRAM there, and turns the screenshot it leaves into
-#                                          SHOTS/small-screen-WIDTHxHEIGHT.png
+#                                          SHOTS/small-screen-WIDTHxHEIGHT.png; with
+#                                          TONVELO_LOG_PIXELS set (120, 144, 192) the session's
+#                                          DPI is that, and the picture SHOTS/scale-PERCENT-WIDTHxHEIGHT.png
 #   small_screen.sh remove DIR WINE64      ends the prefix's session and removes DIR
 # Xvfb has no taskbar; the work area is the root window's _NET_WORKAREA, which Wine takes for
 # SPI_GETWORKAREA and GetMonitorInfo. Everything started here is stopped on every way out.
@@ -46,10 +48,19 @@ run)
   mkdir -p "$run_dir" "$shots"
   wine_small_screen "$screen" "$work" "$run_dir"
 
+  # The DPI every program of the session reads at its start (Wine's LogPixels); each run sets
+  # its own, since the prefix is shared. Redirected to a file: reg's output must not go to a pipe.
+  log_pixels=${TONVELO_LOG_PIXELS:-96}
+  [[ $log_pixels =~ ^[0-9]+$ ]] || fail "TONVELO_LOG_PIXELS '$log_pixels' is not a number"
+  "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$log_pixels" /f \
+    >"$run_dir/reg.log" 2>&1 || fail "reg add LogPixels failed (log: $run_dir/reg.log)"
+  shot_name="small-screen-$screen"
+  [ "$log_pixels" != 96 ] && shot_name="scale-$((log_pixels * 100 / 96))-$screen"
+
   shot="$run_dir/screen.bmp"
   rc=0
   # Ends well within CTest's limit, so that the session is still stopped here on a hang.
-  TONVELO_SCREEN=$screen TONVELO_WORK_AREA=$work TONVELO_SCREENSHOT=$shot \
+  TONVELO_SCREEN=$screen TONVELO_WORK_AREA=$work TONVELO_SCREENSHOT=$shot TONVELO_LOG_PIXELS=$log_pixels \
     timeout --kill-after=10 480 "$WINE64" "$@" || rc=$?
   wine_session_stop
   if [ "$rc" -ne 0 ]; then
@@ -70,7 +81,7 @@ run)
     [ "$bottom" -lt "$height" ] && bands+=(-draw "rectangle 0,$bottom $((width - 1)),$((height - 1))")
     [ "$left" -gt 0 ] && bands+=(-draw "rectangle 0,0 $((left - 1)),$((height - 1))")
     [ "$right" -lt "$width" ] && bands+=(-draw "rectangle $right,0 $((width - 1)),$((height - 1))")
-    convert "$shot" -fill 'rgb(72,78,92)' "${bands[@]}" "$shots/small-screen-$screen.png" ||
+    convert "$shot" -fill 'rgb(72,78,92)' "${bands[@]}" "$shots/$shot_name.png" ||
       fail "the screenshot could not be converted ($shot)"
   fi
   exit $rc

@@ -5,6 +5,7 @@
 // scaled down, and real clicks at the scaled centres of its buttons act on those buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -195,6 +196,131 @@ TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) 
     }
 
     // "Close": the process ends, with status 0.
+    clickAtScreen(scaledCentreOnScreen(closeButtonCentre, scale));
+    EXPECT_EQ(exitStatus(), "0");
+}
+
+namespace {
+
+// A picture stretched to width x height by StretchBlt, as Windows stretches the bitmap of a window
+// that is not DPI aware.
+picture stretched(const picture& source, int32_t width, int32_t height) {
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    auto dib = [&](int32_t W, int32_t H, void*& bits) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = W;
+        info.bmiHeader.biHeight = -H;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        return CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    };
+    void* sourceBits = nullptr;
+    void* targetBits = nullptr;
+    HBITMAP sourceBitmap = dib(source.W, source.H, sourceBits);
+    HBITMAP targetBitmap = dib(width, height, targetBits);
+    std::copy(source.pixels.begin(), source.pixels.end(), static_cast<uint32_t*>(sourceBits));
+    HGDIOBJ previousFrom = SelectObject(from, sourceBitmap);
+    HGDIOBJ previousTo = SelectObject(to, targetBitmap);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, width, height, from, 0, 0, source.W, source.H, SRCCOPY);
+    GdiFlush();
+    picture image{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<const uint32_t*>(targetBits)[i] & 0xFFFFFF;
+    SelectObject(from, previousFrom);
+    SelectObject(to, previousTo);
+    DeleteObject(sourceBitmap);
+    DeleteObject(targetBitmap);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    return image;
+}
+
+using screenFitAtDpi = screenFit;
+
+} // namespace
+
+// At 150 % on 2560 x 1600 and at 200 % on 1920 x 1080 (tests/e2e/small_screen.sh sets Wine's
+// LogPixels for the session): the client area is the design size times the display scale, or
+// fitted where that does not fit; the picture is drawn at that size, not stretched; the buttons act
+// at their scaled centres.
+TEST_F(screenFitAtDpi, theWindowIsDrawnAtTheDisplayScaleAndItsButtonsAct) {
+    const std::string logPixels = environmentValue("TONVELO_LOG_PIXELS");
+    if (logPixels.empty() || logPixels == "96") GTEST_SKIP() << "runs at another DPI only (small_screen.sh)";
+    const uint32_t dpi = uint32_t(std::stoul(logPixels));
+    HDC screenDc = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screenDc, LOGPIXELSX);
+    ReleaseDC(nullptr, screenDc);
+    ASSERT_EQ(systemDpi, int(dpi)) << "Wine did not take LogPixels";
+    RECT work{};
+    ASSERT_EQ(std::sscanf(environmentValue("TONVELO_WORK_AREA").c_str(), "%ld,%ld,%ld,%ld", &work.left,
+                          &work.top, &work.right, &work.bottom),
+              4);
+
+    RECT expectedOuter{};
+    pictureScale scale;
+    fitMainWindow(work, dpi, mainWindowUsualRect.left, mainWindowUsualRect.top, expectedOuter, scale);
+    const double displayScale = dpi / 96.0;
+    ASSERT_NO_FATAL_FAILURE(startAnySize());
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(rectText(outer), rectText(expectedOuter));
+    EXPECT_TRUE(inside(outer, work)) << "window " << rectText(outer) << ", work area " << rectText(work);
+    EXPECT_LE(scale.factor, displayScale);
+    EXPECT_NEAR(W, scale.W * scale.factor, 1.0);
+    EXPECT_NEAR(H, scale.H * scale.factor, 1.0);
+    if (scale.factor == displayScale) {
+        // The design size times the scale, a half pixel either way.
+        EXPECT_NEAR(W, scale.W * displayScale, 1.0);
+        EXPECT_NEAR(H, scale.H * displayScale, 1.0);
+    }
+    std::printf("screen %s at %u dpi (scale %.2f): design %d x %d, window %s, client %d x %d, factor %.4f\n",
+                environmentValue("TONVELO_SCREEN").c_str(), dpi, displayScale, scale.W, scale.H,
+                rectText(outer).c_str(), W, H, scale.factor);
+
+    // The picture at that size, painted by the product's own code, pixel for pixel; and not the
+    // 96-dpi picture stretched, whose letters would be blurred.
+    const picture expected = paintExpectedScaled({}, scale, W, H);
+    ASSERT_TRUE(showsPicture(expected, {0, 0, W, H}, "scaled", 60000));
+    picture layout;
+    layout.W = scale.W;
+    layout.H = scale.H;
+    const RECT text = scaledRegion(summaryRegion(layout), scale.factor);
+    const picture blurred = stretched(paintExpected({}, scale.W, scale.H), W, H);
+    const int64_t differing = differingPixels(captureClient(window), blurred, text);
+    EXPECT_GT(differing, 1000) << "the overall result reads as the stretched 96-dpi picture";
+    std::printf("the overall result's text region differs from the stretched picture in %lld pixels\n",
+                static_cast<long long>(differing));
+
+    // "Check hardware now", "Save report", "Close" at their scaled centres.
+    clickAtScreen(scaledCentreOnScreen(scanButtonCentre, scale));
+    const shownState finished{false, 100, tr("finished"), "", "report", std::make_shared<HardwareResult>()};
+    const picture finishedPicture = paintExpectedScaled(finished, scale, W, H);
+    EXPECT_TRUE(showsPicture(finishedPicture, scaledRegion(progressRegion(layout), scale.factor),
+                             "finished-progress", 90000));
+    EXPECT_TRUE(showsPicture(finishedPicture, scaledRegion(buttonsRegion(layout), scale.factor),
+                             "finished-buttons", 5000));
+    clickAtScreen(scaledCentreOnScreen(saveButtonCentre, scale));
+    const messageBox box = waitForMessageBox(*product, 15000);
+    ASSERT_NE(box.box, nullptr) << "no message box after the press on the save button";
+    EXPECT_EQ(box.caption, L"Report saved");
+    closeMessageBox(box);
+    for (int i = 0; i < 200 && IsWindow(box.box); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    const std::string shot = environmentValue("TONVELO_SCREENSHOT");
+    if (!shot.empty()) {
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        saveBitmap(captureScreen(), windowsPathOfUnixPath(shot));
+    }
+
     clickAtScreen(scaledCentreOnScreen(closeButtonCentre, scale));
     EXPECT_EQ(exitStatus(), "0");
 }

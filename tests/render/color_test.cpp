@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/color.h"
+#include "view/color.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "platform/files.h"
 #include "render/logo.h"
 #include "render/logo_png.h"
-#include "render/palette.h"
 #include "render/panels.h"
 #include "render_fixture.h"
 #include "text/format.h"
 #include "text/utf8.h"
+#include "view/palette.h"
 
 namespace {
 

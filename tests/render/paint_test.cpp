@@ -5,10 +5,10 @@
 
 #include "render/buttons.h"
 #include "render/logo.h"
-#include "render/palette.h"
 #include "render/panels.h"
 #include "render_fixture.h"
 #include "text/catalogue.h"
+#include "view/palette.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "render/palette.h"
-#include "render/panel_content.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
+#include "view/palette.h"
+#include "view/panel_content.h"
 
 namespace {
 

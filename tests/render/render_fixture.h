@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "render/color.h"
 #include "scan/hardware_result.h"
 #include "support/language_scope.h"
 #include "support/scan_state_setup.h"
+#include "view/color.h"
 
 // A top-down 32-bit DIB section selected into a memory DC.
 class canvas {

@@ -7,8 +7,8 @@
 #include "check/scan_state.h"
 #include "evaluation/cards.h"
 #include "render/buttons.h"
-#include "render/panel_content.h"
 #include "text/catalogue.h"
+#include "view/panel_content.h"
 #include "window/accessible_items.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "window/screen_fit.h"
+#include "view/screen_fit.h"
 
 namespace {
 

@@ -1,30 +1,12 @@
-// Scoped owners for COM interface pointers, BSTRs and VARIANTs, so that every path out of a
-// WMI step releases what it acquired.
+// Scoped owners for COM interface pointers (the product's own comRef), BSTRs and VARIANTs, so
+// that every path out of a WMI step releases what it acquired.
 #pragma once
 
 #include <windows.h>
 
 #include <oleauto.h>
 
-template <typename T> struct comRef {
-    T* Ptr = nullptr;
-
-    comRef() = default;
-    comRef(const comRef&) = delete;
-    comRef& operator=(const comRef&) = delete;
-    ~comRef() { reset(); }
-
-    void reset() {
-        if (Ptr) Ptr->Release();
-        Ptr = nullptr;
-    }
-    // For out-parameters: drops what was held first.
-    T** put() {
-        reset();
-        return &Ptr;
-    }
-    T* operator->() const { return Ptr; }
-};
+#include "platform/com_ref.h"
 
 struct scopedBstr {
     BSTR Value = nullptr;

@@ -1,4 +1,4 @@
-#include "window/screen_fit.h"
+#include "view/screen_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +25,21 @@ int32_t placeAlong(int32_t preferred, int32_t low, int32_t high, int32_t length)
 
 clientFit fitClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, int32_t frameWidth,
                               int32_t frameHeight, const screenRect& workArea) {
-    const clientFit unscaled{1.0, layoutWidth, layoutHeight};
+    return fitScaledClientToWorkArea(layoutWidth, layoutHeight, 1.0, frameWidth, frameHeight, workArea);
+}
+
+double displayScaleOf(uint32_t dpi) {
+    return dpi == 0 ? 1.0 : double(dpi) / 96.0;
+}
+
+clientFit fitScaledClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, double displayScale,
+                                    int32_t frameWidth, int32_t frameHeight, const screenRect& workArea) {
+    const clientFit unscaled{displayScale, int32_t(std::lround(layoutWidth * displayScale)),
+                             int32_t(std::lround(layoutHeight * displayScale))};
     if (isEmpty(workArea) || layoutWidth <= 0 || layoutHeight <= 0) return unscaled;
     const int64_t availableWidth = int64_t(workArea.right) - workArea.left - frameWidth;
     const int64_t availableHeight = int64_t(workArea.bottom) - workArea.top - frameHeight;
-    if (availableWidth >= layoutWidth && availableHeight >= layoutHeight) return unscaled;
+    if (availableWidth >= unscaled.clientWidth && availableHeight >= unscaled.clientHeight) return unscaled;
 
     double factor = std::min(double(availableWidth) / layoutWidth, double(availableHeight) / layoutHeight);
     factor = std::max(factor, minimumClientScale);

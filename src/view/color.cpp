@@ -1,4 +1,4 @@
-#include "render/color.h"
+#include "view/color.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "render/color.h"
 #include "scan/hardware_result.h"
+#include "view/color.h"
 
 // The cards to draw: the result's cards when a result is present; otherwise fresh placeholder
 // cards, which while a check runs all read "Checking" with the neutral state.

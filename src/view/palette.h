@@ -2,7 +2,7 @@
 // for its role. Pixel tests compare against these names too.
 #pragma once
 
-#include "render/color.h"
+#include "view/color.h"
 
 // Background and panels.
 inline constexpr colorRef colorWindowBackground = rgb(3, 7, 20);

@@ -1,8 +1,9 @@
-// Fitting the window to a screen too small for it: the arithmetic alone, without Windows, so it
-// can be tested anywhere. Where the window at its usual place and size lies inside the work area
-// of its monitor, nothing changes. Where its outer size does not fit (1366 x 768 less a taskbar,
-// or a display whose scaling leaves a program without DPI awareness 1280 x 720), the whole
-// picture is drawn smaller by one factor; where only its place does not fit, it moves inside.
+// Sizing the window for its screen: the arithmetic alone, without Windows, so it can be tested
+// anywhere. The picture is drawn at the display's scale (DPI / 96: 1.5 at 150 %), so text stays
+// sharp at every scale. Where the window at its usual place and that size lies inside the work
+// area of its monitor, that is all. Where its outer size does not fit (1366 x 768 less a taskbar,
+// 1920 x 1080 at 200 %), the whole picture is drawn smaller by one factor; where only its place
+// does not fit, it moves inside.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,9 @@ struct screenRect {
 inline constexpr double minimumClientScale = 0.25;
 
 struct clientFit {
-    double factor = 1.0;      // 1 exactly when the unscaled window fits, else below 1, never above
+    double factor = 1.0;      // the display scale where the window fits at it, else below it
     int32_t clientWidth = 0;  // the client size at that factor: the layout size times the factor,
-    int32_t clientHeight = 0; // rounded down, so that it never exceeds the work area
+    int32_t clientHeight = 0; // rounded (down where it had to fit, so it never exceeds the work area)
 };
 
 // The factor by which a client area laid out for layoutWidth x layoutHeight pixels is scaled so
@@ -30,6 +31,15 @@ struct clientFit {
 // does not scale, fits workArea. An empty work area says nothing about the screen: factor 1.
 clientFit fitClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, int32_t frameWidth,
                               int32_t frameHeight, const screenRect& workArea);
+
+// The same at a display scale: factor displayScale and the layout size times it, rounded, where
+// the window with its frame at that scale fits workArea (or the work area is empty); otherwise
+// the largest factor that fits, as above. At displayScale 1 exactly fitClientToWorkArea.
+clientFit fitScaledClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, double displayScale,
+                                    int32_t frameWidth, int32_t frameHeight, const screenRect& workArea);
+
+// The display scale of a DPI: DPI / 96; 1 for 0 (a DPI nobody could tell).
+double displayScaleOf(uint32_t dpi);
 
 struct windowPosition {
     int32_t x = 0;

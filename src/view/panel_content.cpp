@@ -1,9 +1,9 @@
-#include "render/panel_content.h"
+#include "view/panel_content.h"
 
 #include "evaluation/cards.h"
-#include "render/palette.h"
 #include "text/catalogue.h"
 #include "text/format.h"
+#include "view/palette.h"
 
 std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning) {
     if (result != nullptr) {

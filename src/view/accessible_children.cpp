@@ -1,0 +1,124 @@
+#include "view/accessible_children.h"
+
+#include <initializer_list>
+
+#include "text/catalogue.h"
+
+namespace {
+
+// The texts of one panel as one value, a line each, leaving out empty ones.
+std::string lines(std::initializer_list<const std::string*> parts) {
+    std::string joined;
+    for (const std::string* part : parts) {
+        if (part->empty()) continue;
+        if (!joined.empty()) joined += '\n';
+        joined += *part;
+    }
+    return joined;
+}
+
+panelRect placeOf(const buttonRow& row, int32_t W, int32_t H, std::span<const paintedButton> painted) {
+    for (const paintedButton& entry : painted)
+        if (entry.id == row.id) return entry.place;
+    return buttonPlace(row, W, H);
+}
+
+bool contains(const panelRect& r, int32_t x, int32_t y) {
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
+} // namespace
+
+std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W, int32_t H,
+                                                std::span<const paintedButton> painted) {
+    std::vector<accessibleChild> children;
+    const std::vector<ResultCard> cards = cardsToShow(view.result.get(), view.scanning);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const ResultCard& card = cards[i];
+        children.push_back(
+            {roleStaticText, card.Label, lines({&card.Value, &card.Detail}), 0, true, cardRect(W, i)});
+    }
+
+    const progressContent shown =
+        progressFor(view.scanning, view.progress, view.stage, view.errorText, view.result != nullptr);
+    children.push_back(
+        {roleProgressBar, shown.status, percentText(shown.percent), 0, true, progressPanelRect(W)});
+
+    const summaryContent summary = summaryFor(view.result.get(), view.scanning);
+    children.push_back({roleStaticText, tr("result"), lines({&summary.title, &summary.badge, &summary.text}),
+                        0, true, summaryPanelRect(W, H)});
+
+    const std::vector<buttonFace> faces = buttonFacesFor(view);
+    const std::span<const buttonRow> table = buttonTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        children.push_back(
+            {rolePushButton, faces[i].label, "", table[i].id, faces[i].enabled, placeOf(table[i], W, H, painted)});
+    return children;
+}
+
+long childOfButton(std::span<const accessibleChild> children, buttonID id) {
+    for (size_t i = 0; i < children.size(); ++i)
+        if (id != 0 && children[i].button == id) return long(i) + 1;
+    return childSelf;
+}
+
+long childAt(std::span<const accessibleChild> children, int32_t x, int32_t y) {
+    for (size_t i = 0; i < children.size(); ++i)
+        if (contains(children[i].place, x, y)) return long(i) + 1;
+    return childSelf;
+}
+
+long navigationTarget(long direction, long from, long count) {
+    long to = 0;
+    if (from == childSelf) {
+        if (direction == navigateFirstChild)
+            to = 1;
+        else if (direction == navigateLastChild)
+            to = count;
+        else
+            return -1;
+    } else if (direction == navigateNext) {
+        to = from + 1;
+    } else if (direction == navigatePrevious) {
+        to = from - 1;
+    }
+    return (to < 1 || to > count) ? 0 : to;
+}
+
+int32_t childState(const accessibleChild& child, buttonID focused, bool windowHasFocus, buttonID hovered) {
+    if (child.button == 0) return stateReadOnly;
+    if (!child.available) return stateUnavailable;
+    int32_t state = stateFocusable;
+    if (child.button == focused && windowHasFocus) state |= stateFocused;
+    if (child.button == hovered) state |= stateHotTracked;
+    return state;
+}
+
+long focusedChild(std::span<const accessibleChild> children, buttonID focused) {
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].button != 0 && children[i].button == focused && children[i].available)
+            return long(i) + 1;
+    return childSelf;
+}
+
+bool takesFocus(const accessibleChild& child) {
+    return child.button != 0 && child.available;
+}
+
+std::string defaultActionOf(const accessibleChild& child) {
+    if (child.button == 0) return "";
+    // Windows' own name for a button's action. Kept here rather than in the catalogue, whose
+    // keys are the texts the window draws.
+    return germanUI ? "Drücken" : "Press";
+}
+
+std::vector<childChange> changesBetween(std::span<const accessibleChild> was,
+                                        std::span<const accessibleChild> now) {
+    std::vector<childChange> changes;
+    for (size_t i = 0; i < now.size() && i < was.size(); ++i) {
+        const childChange change{long(i) + 1, now[i].name != was[i].name, now[i].value != was[i].value,
+                                 now[i].available != was[i].available};
+        if (change.name || change.value || change.state) changes.push_back(change);
+    }
+    return changes;
+}

@@ -1,0 +1,33 @@
+// What the keys do: Tab and Shift+Tab move the focus over the enabled buttons in table order
+// (wrapping round), Enter and Space press the focused button, Esc presses Close. A pure decision;
+// the window thread applies it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "view/buttons.h"
+
+enum class focusKey { other, tab, enter, space, escape };
+
+struct keyOutcome {
+    buttonID focus = 0; // the focused button afterwards, 0 for none
+    buttonID press = 0; // the button the key presses, 0 for none
+};
+
+// What a key does. enabled holds one flag per button of buttonTable(), in its order. Tab from no
+// focus goes to the first enabled button and Shift+Tab to the last; from a button they go to the
+// next or the previous enabled one, wrapping round, also when the focused button has been
+// disabled since. Enter and Space press the focused button only while it is enabled; Esc always
+// presses close. Focus stays where it is when no button is enabled; other keys change nothing.
+keyOutcome keyOutcomeFor(focusKey key, bool shift, buttonID focused, std::span<const bool> enabled);
+
+// The enabled flags keyOutcomeFor takes, for one moment of the check (a std::vector<bool> holds
+// no bools to point at).
+struct enabledFlags {
+    std::unique_ptr<bool[]> flags;
+    size_t count = 0;
+    std::span<const bool> all() const { return {flags.get(), count}; }
+};
+enabledFlags enabledButtons(const scanView& view);

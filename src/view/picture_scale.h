@@ -1,0 +1,29 @@
+// Between the picture's coordinates (the pixels the panels are laid out and hit-tested in) and
+// the client area's, for a picture drawn at a scale: every conversion of a position or a
+// rectangle goes through here.
+#pragma once
+
+#include <cstdint>
+
+#include "view/panel_content.h"
+
+// The picture drawn at another size than laid out: the layout of a W x H picture scaled by
+// factor through one world transform. factor 1 means the picture as laid out, for the window's
+// own client area.
+struct pictureScale {
+    double factor = 1.0;
+    int32_t W = 0;
+    int32_t H = 0;
+};
+
+// A rectangle of the picture in client pixels: scaled, widened outward to whole pixels so that
+// it covers everything the picture shows of it.
+panelRect pictureToClient(const panelRect& inPicture, double factor);
+
+struct picturePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// A client pixel in picture coordinates: the picture point its centre shows.
+picturePoint clientToPicture(int32_t x, int32_t y, double factor);

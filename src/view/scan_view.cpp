@@ -1,0 +1,15 @@
+#include "view/scan_view.h"
+
+#include "check/scan_state.h"
+
+scanView readScanView() {
+    scanView view;
+    readLock guard(scanState.lock);
+    view.scanning = scanState.scanning;
+    view.progress = scanState.progress;
+    view.stage = scanState.stage;
+    view.result = scanState.result;
+    view.errorText = scanState.errorText;
+    view.hasReport = !scanState.report.empty();
+    return view;
+}

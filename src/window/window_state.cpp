@@ -1,0 +1,7 @@
+#include "window/window_state.h"
+
+mainWindowRecord mainWindowState;
+
+double clientScale() {
+    return mainWindowState.scale.factor;
+}
