@@ -6,6 +6,7 @@
 #include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "render/logo_icon.h"
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
 #include "window/report_saving.h"
@@ -20,8 +21,13 @@ ATOM registerMainWindowClass(HINSTANCE instance) {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = instance;
-    windowClass.hIcon = nullptr;
-    windowClass.hIconSm = nullptr;
+    // The title bar and Alt+Tab take the small and the large icon in the sizes this screen
+    // uses; Windows picks the nearest entries of the icon group. Shared icons: never destroyed.
+    const wchar_t* icon = MAKEINTRESOURCEW(TONVELO_LOGO_ICON);
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+        instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // No background brush: every paint fills the whole client area itself.
     windowClass.hbrBackground = nullptr;

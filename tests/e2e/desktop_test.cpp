@@ -1,0 +1,141 @@
+// End-to-end: what Windows and the desktop take from the product besides its window's picture:
+// the version record that Properties -> Details shows, read through the version API, and the
+// window's icon as the X server receives it from Wine.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "e2e_fixture.h"
+#include "x_keyboard.h"
+
+namespace {
+
+// One icon's pixels as _NET_WM_ICON carries them: ARGB, top row first.
+using iconPixels = std::vector<uint32_t>;
+
+// The 32-bit bitmap entries of an .ico file by size (BGRA rows bottom-up become ARGB rows top
+// down); PNG entries are left out.
+std::map<int, iconPixels> bitmapEntries(const std::string& ico) {
+    std::map<int, iconPixels> entries;
+    const auto u8 = [&](size_t at) { return uint32_t(static_cast<uint8_t>(ico.at(at))); };
+    const auto u16 = [&](size_t at) { return u8(at) | u8(at + 1) << 8; };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    for (uint32_t i = 0; i < u16(4); ++i) {
+        const size_t entry = 6 + 16 * i;
+        const int size = u8(entry) == 0 ? 256 : int(u8(entry));
+        const size_t offset = u32(entry + 12);
+        if (ico.compare(offset, 4, "\x89PNG") == 0) continue;
+        const size_t pixels = offset + u32(offset); // after the BITMAPINFOHEADER
+        iconPixels argb;
+        for (int y = size - 1; y >= 0; --y)
+            for (int x = 0; x < size; ++x) {
+                const size_t at = pixels + (size_t(y) * size + x) * 4;
+                argb.push_back(u8(at + 3) << 24 | u8(at + 2) << 16 | u8(at + 1) << 8 | u8(at));
+            }
+        entries[size] = argb;
+    }
+    return entries;
+}
+
+// "_NET_WM_ICON = 16, 16, 4278190080, ..." (width, height, pixels, and again for each icon).
+std::map<int, iconPixels> netWmIcons(const std::string& xprop) {
+    std::map<int, iconPixels> icons;
+    const size_t equals = xprop.find('=');
+    if (equals == std::string::npos) return icons;
+    std::string numbers = xprop.substr(equals + 1);
+    for (char& c : numbers)
+        if (c == ',') c = ' ';
+    std::istringstream in(numbers);
+    uint64_t width = 0, height = 0;
+    while (in >> width >> height) {
+        iconPixels pixels(width * height);
+        for (uint32_t& p : pixels) {
+            uint64_t value = 0;
+            in >> value;
+            p = uint32_t(value);
+        }
+        if (!in) break;
+        icons[int(width)] = pixels;
+    }
+    return icons;
+}
+
+} // namespace
+
+class e2eDesktop : public e2eTest {};
+
+TEST_F(e2eDesktop, versionRecordReadsBackThroughTheVersionApi) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(productExe.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version record (error " << GetLastError() << ")";
+    std::vector<char> record(size);
+    ASSERT_TRUE(GetFileVersionInfoW(productExe.c_str(), 0, size, record.data()));
+
+    const auto query = [&](const std::wstring& path, UINT& length) -> void* {
+        void* value = nullptr;
+        length = 0;
+        return VerQueryValueW(record.data(), path.c_str(), &value, &length) ? value : nullptr;
+    };
+
+    UINT length = 0;
+    const auto* translation = static_cast<const WORD*>(query(L"\\VarFileInfo\\Translation", length));
+    ASSERT_NE(translation, nullptr);
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], 0x0000) << "language neutral";
+    EXPECT_EQ(translation[1], 1200) << "Unicode";
+
+    const char* version = "1.0.0";
+    const struct {
+        const wchar_t* key;
+        std::string value;
+    } strings[] = {
+        {L"CompanyName", "Tonvelo"},
+        {L"FileDescription", "Tonvelo Pro \xE2\x80\x93 Hardware-Test"},
+        {L"FileVersion", version},
+        {L"InternalName", "TonveloProHardwareTest.exe"},
+        {L"LegalCopyright", "\xC2\xA9 Tonvelo"},
+        {L"OriginalFilename", "TonveloProHardwareTest.exe"},
+        {L"ProductName", "Tonvelo Pro"},
+        {L"ProductVersion", version},
+    };
+    for (const auto& s : strings) {
+        SCOPED_TRACE(utf8(s.key));
+        const auto* text =
+            static_cast<const wchar_t*>(query(std::wstring(L"\\StringFileInfo\\000004b0\\") + s.key, length));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(utf8(std::wstring(text)), s.value);
+    }
+
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(query(L"\\", length));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u) << "1.0";
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u) << "0.0";
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+    EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+}
+
+TEST_F(e2eDesktop, windowIconsReachTheXServerAsTheIconFileHoldsThem) {
+    const std::map<int, iconPixels> expected =
+        bitmapEntries(readBytes(windowsPathOfUnixPath(TONVELO_E2E_ICON)));
+    ASSERT_EQ(expected.count(32), 1u);
+    ASSERT_EQ(expected.count(16), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    // "32c" makes xprop print the numbers instead of drawing the icons in characters.
+    std::string output, error;
+    ASSERT_TRUE(runUnixShell("xprop -id $(xdotool search --name 'Tonvelo Pro .* Hardware-Test' | head -n1) "
+                             "-f _NET_WM_ICON 32c _NET_WM_ICON",
+                             output, error))
+        << error;
+    const std::map<int, iconPixels> icons = netWmIcons(output);
+    for (int size : {32, 16}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(icons.count(size), 1u) << output.substr(0, 200);
+        EXPECT_TRUE(icons.at(size) == expected.at(size)) << "the window's icon differs from logo.ico's entry";
+    }
+}
