@@ -1,14 +1,21 @@
 // End-to-end: what Windows and the desktop take from the product besides its window's picture:
 // the version record that Properties -> Details shows, read through the version API, and the
-// window's icon as the X server receives it from Wine.
+// window's icon as the X server receives it from Wine; and the note the check adds on battery
+// power, with a fake power supply.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "evaluation/report.h"
+#include "platform/power_status.h"
 #include "x_keyboard.h"
 
 namespace {
@@ -138,4 +145,56 @@ TEST_F(e2eDesktop, windowIconsReachTheXServerAsTheIconFileHoldsThem) {
         ASSERT_EQ(icons.count(size), 1u) << output.substr(0, 200);
         EXPECT_TRUE(icons.at(size) == expected.at(size)) << "the window's icon differs from logo.ico's entry";
     }
+}
+
+// Run by power_supply.sh with a fake /sys/class/power_supply that this program and the product
+// share: TONVELO_E2E_POWER says which ("battery" or "mains").
+class e2eBattery : public e2eTest {};
+
+TEST_F(e2eBattery, theNoteAppearsOnBatteryPowerOnly) {
+    if (const std::string why = environmentValue("TONVELO_E2E_POWER_SKIP"); !why.empty()) GTEST_SKIP() << why;
+    const std::string power = environmentValue("TONVELO_E2E_POWER");
+    if (power.empty()) GTEST_SKIP() << "runs only with a fake power supply (power_supply.sh)";
+    const bool battery = power == "battery";
+    ASSERT_EQ(runsOnBatteryPower(currentPowerStatus()), battery) << "Wine did not take the fake power supply";
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    press(scanButtonCentre);
+    ASSERT_TRUE(finishedCheckShown());
+
+    // The report's notes end with the battery note.
+    const savedReportBox saved = saveExpectingBoxFor(home / "Desktop");
+    const std::string report = readBytes(utf16(saved.path));
+    const std::vector<std::string> lines = reportLines(report);
+    const std::string noteLine = "- " + tr("note_battery");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), noteLine), battery ? 1 : 0) << report;
+
+    // The window: the pipeline in this process reads the same power supply, so its record holds
+    // the note too, and the summary's main note is the first note either way.
+    measuredValues measured;
+    ASSERT_TRUE(parseMeasured(report, measured)) << report;
+    const auto record = expectedRecord(document, measured);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->OnBattery, battery);
+    EXPECT_EQ(report, buildReportAt(*record, measured.created));
+    std::vector<RECT> holes;
+    if (std::lround(measured.memory * 100) % 10 == 5)
+        holes.push_back(cardDetailRect(captureClient(window), 2));
+    EXPECT_TRUE(shows({false, 100, tr("finished"), "", report, record}, wholeClient, "finished", holes));
+    press(closeButtonCentre);
+    EXPECT_EQ(exitStatus(), "0");
+
+    // The JSON record of a check without a window.
+    productProcess unattended;
+    productOptions options = standinRunOptions(root, home, temp);
+    options.arguments = L"/json \"" + (root / "record.json").wstring() + L"\"";
+    std::string error;
+    ASSERT_TRUE(startProduct(unattended, productExe, options, error)) << error;
+    // The exit status of a successful check is its level.
+    ASSERT_EQ(waitForExit(unattended, 120000), std::optional<DWORD>(DWORD(record->Level)));
+    const nlohmann::json notes = nlohmann::json::parse(readBytes(root / "record.json"))["notes"];
+    ASSERT_TRUE(notes.is_array());
+    const bool noted =
+        !notes.empty() && notes.back()["key"] == "note_battery" && notes.back()["text"] == tr("note_battery");
+    EXPECT_EQ(noted, battery) << notes.dump();
 }
