@@ -9,6 +9,7 @@
 #include "render/logo_icon.h"
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
+#include "window/report_copying.h"
 #include "window/report_saving.h"
 #include "window/screen_fit.h"
 #include "window/window_proc.h"
@@ -83,9 +84,11 @@ void fitMainWindow(const RECT& workArea, RECT& outer, pictureScale& scale) {
 HWND createMainWindow(HINSTANCE instance) {
     RECT outer{};
     fitMainWindow(workAreaAtUsualPlace(), outer, mainWindowState.scale);
-    return CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left, outer.top,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
-                           nullptr);
+    HWND window = CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left,
+                                  outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window != nullptr) addCopyReportMenuEntry(window);
+    return window;
 }
 
 void runMessageLoop() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -197,4 +198,81 @@ TEST_F(e2eBattery, theNoteAppearsOnBatteryPowerOnly) {
     const bool noted =
         !notes.empty() && notes.back()["key"] == "note_battery" && notes.back()["text"] == tr("note_battery");
     EXPECT_EQ(noted, battery) << notes.dump();
+}
+
+namespace {
+
+// The clipboard's text as X clients get it from Wine (UTF-8, CR LF as LF), read while Wine runs:
+// once the last Wine process has ended the clipboard is gone.
+std::string xClipboard() {
+    std::string output, error;
+    if (!runUnixShell("xclip -o -selection clipboard -t UTF8_STRING", output, error))
+        return "(xclip: " + error + ")";
+    return output;
+}
+
+std::string withLineFeeds(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
+void putOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// The system menu command of "Copy report" (window/report_copying.h).
+constexpr WPARAM copyReportCommand = 0x0010;
+
+// Waits until the X clipboard holds the text (Wine hands it over asynchronously).
+std::string waitForXClipboard(const std::string& expected) {
+    std::string seen;
+    for (int i = 0; i < 50; ++i) {
+        seen = xClipboard();
+        if (seen == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return seen;
+}
+
+} // namespace
+
+// Run in English and, with a German UI language, in German (TONVELO_E2E_MODE=german).
+class e2eClipboard : public e2eTest {};
+
+TEST_F(e2eClipboard, ctrlCAndTheSystemMenuCopyTheSavedReport) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string before = "held before the check";
+    ASSERT_NO_FATAL_FAILURE(putOnClipboard(L"held before the check"));
+    ASSERT_EQ(waitForXClipboard(before), before);
+
+    // Before a check Ctrl+C and the menu command do nothing.
+    std::string error;
+    ASSERT_TRUE(typeKeysInWindow(window, {1, 1}, "ctrl+c", error)) << error;
+    PostMessageW(window, WM_SYSCOMMAND, copyReportCommand, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(xClipboard(), before);
+
+    press(scanButtonCentre);
+    ASSERT_TRUE(finishedCheckShown());
+    ASSERT_NE(saveAndCloseBox().box, nullptr) << "saving brought no message box";
+    std::string report;
+    for (const e2e_fs::directory_entry& entry : e2e_fs::directory_iterator(home / "Desktop"))
+        report = readBytes(entry.path());
+    ASSERT_FALSE(report.empty()) << "no report on the desktop";
+    EXPECT_EQ(reportLines(report).at(0), "TONVELO PRO \xE2\x80\x93 " + tr("report_title"));
+
+    ASSERT_TRUE(typeKeysInWindow(window, {1, 1}, "ctrl+c", error)) << error;
+    EXPECT_EQ(waitForXClipboard(withLineFeeds(report)), withLineFeeds(report));
+
+    ASSERT_NO_FATAL_FAILURE(putOnClipboard(L"held before the menu"));
+    ASSERT_EQ(waitForXClipboard("held before the menu"), "held before the menu");
+    PostMessageW(window, WM_SYSCOMMAND, copyReportCommand, 0);
+    EXPECT_EQ(waitForXClipboard(withLineFeeds(report)), withLineFeeds(report));
 }
