@@ -149,8 +149,13 @@ std::string checkRecordJson(const HardwareResult* result, std::string_view error
         ratings["maximumQuality"] = keyedText(r.MaxQualityRating, "rating_");
         record["ratings"] = ratings;
         json notes = json::array();
-        for (const std::string& note : r.Recommendations)
-            notes.push_back(keyedText(note, "rec_"));
+        for (const std::string& note : r.Recommendations) {
+            // The evaluation's recommendations have rec_ keys; a note about the circumstances
+            // of the check (battery power) has a note_ key.
+            json entry = keyedText(note, "rec_");
+            if (entry["key"].is_null()) entry = keyedText(note, "note_");
+            notes.push_back(entry);
+        }
         record["notes"] = notes;
         record["hardware"] = hardwareFields(r);
         json cards = json::array();

@@ -42,6 +42,8 @@ scanOutcome runFullScan(const scanSteps& steps) {
     record->AVX = processorFeature(39);
     record->AVX2 = processorFeature(40);
 
+    // Throttled by the power plan, the short tests measure less than the PC can do.
+    record->OnBattery = runsOnBatteryPower(steps.power());
     setStage(46, tr("stage_cpu_bench"));
     record->CPUGOps = steps.cpu();
 

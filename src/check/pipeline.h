@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/power_status.h"
 #include "scan/adapter_memory.h"
 #include "scan/benchmarks.h"
 #include "scan/hardware_result.h"
@@ -24,6 +25,7 @@ struct scanSteps {
     decltype(&cpuBenchmark) cpu = cpuBenchmark;
     decltype(&memoryBenchmark) memory = memoryBenchmark;
     decltype(&diskBenchmark) disk = diskBenchmark;
+    powerStatus (*power)() = currentPowerStatus;
     void (*evaluate)(HardwareResult&) = nullptr; // null: evaluateResult
     videoMemorySources videoMemory;              // DXGI and the registry, for AdapterRAM at its cap
 };

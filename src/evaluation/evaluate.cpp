@@ -181,6 +181,8 @@ void evaluateResult(HardwareResult& result) {
     result.MaxQualityRating = capabilityMaxQuality(result, supported);
 
     result.Recommendations = uniqueStrings(s.notes);
+    // After the recommendations: it explains the measured figures and changes no score.
+    if (result.OnBattery) result.Recommendations.push_back(tr("note_battery"));
 
     const levelTexts level = chooseLevel(s);
     result.Level = level.level;

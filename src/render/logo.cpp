@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/system_library.h"
-#include "render/logo_png.h"
+#include "render/logo_icon.h"
 #include "render/primitives.h"
 #include "text/format.h"
 #include "text/utf8.h"
@@ -47,7 +47,36 @@ void unloadGdiplus() {
     }
 }
 
+// One entry of an icon group resource (GRPICONDIRENTRY): the 14 bytes after the 6-byte header.
+constexpr size_t iconGroupHeader = 6;
+constexpr size_t iconGroupEntry = 14;
+
+std::string_view resourceBytes(const wchar_t* name, const wchar_t* type) {
+    HRSRC found = FindResourceW(nullptr, name, type);
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr) return {};
+    return {static_cast<const char*>(bytes), SizeofResource(nullptr, found)};
+}
+
 } // namespace
+
+std::string_view logoPNG() {
+    const std::string_view group = resourceBytes(MAKEINTRESOURCEW(TONVELO_LOGO_ICON), RT_GROUP_ICON);
+    if (group.size() < iconGroupHeader) return {};
+    const auto byteAt = [&](size_t i) { return static_cast<uint8_t>(group[i]); };
+    const size_t count = byteAt(4) | (byteAt(5) << 8);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = iconGroupHeader + i * iconGroupEntry;
+        if (at + iconGroupEntry > group.size()) break;
+        // Width and height 0 stand for 256; the last two bytes are the entry's RT_ICON ID.
+        if (byteAt(at) != 0 || byteAt(at + 1) != 0) continue;
+        const uint16_t id = uint16_t(byteAt(at + 12) | (byteAt(at + 13) << 8));
+        return resourceBytes(MAKEINTRESOURCEW(id), RT_ICON);
+    }
+    return {};
+}
 
 std::string initGDIPlusAndLogo() {
     return initGDIPlusAndLogoFrom("gdiplus.dll");
@@ -70,7 +99,7 @@ std::string initGDIPlusAndLogoFrom(std::string_view library) {
 
     std::string name = format("tnp-hardwaretest-logo-%d.png", {currentProcessId()});
     std::string path = joinPath(temporaryDirectory(), name);
-    std::string_view bytes(reinterpret_cast<const char*>(logoPNG), logoPNGSize);
+    const std::string_view bytes = logoPNG();
     if (std::string error = writeWholeFile(path, bytes, 0600); !error.empty()) {
         // A write that failed half-way may have left a partial file behind.
         removeFile(path);

@@ -1,6 +1,7 @@
-// The header logo: the built-in PNG shown through GDI+, or a substitute drawn with GDI when
-// GDI+ cannot be loaded or started or the image cannot be decoded. Everything here runs on the
-// window's thread; the record is written only before the window exists and after it is gone.
+// The header logo: the PNG of the program's 256 px icon shown through GDI+, or a substitute
+// drawn with GDI when GDI+ cannot be loaded or started or the image cannot be decoded.
+// Everything here runs on the window's thread; the record is written only before the window
+// exists and after it is gone.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,10 @@ struct logoRecord {
 };
 
 extern logoRecord logo;
+
+// The logo's PNG (256 x 256 RGBA): the 256 px entry of the executable's own icon group, so the
+// picture is stored once. Empty when the executable has no such icon.
+std::string_view logoPNG();
 
 // Starts GDI+ and loads the logo. Returns the empty text, or the error: the library could not
 // be loaded, "GDI+ start failed: %d", the temporary file's write error, or "logo load failed: %d".

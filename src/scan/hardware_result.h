@@ -56,6 +56,7 @@ struct HardwareResult {
     double MemoryGBps = 0;
     double DiskWriteMBps = 0;
     double DiskReadMBps = 0;
+    bool OnBattery = false; // on battery power or in battery saver when the short tests began
     int64_t Level = levelBad;
     std::string Title;
     std::string Badge;

@@ -6,8 +6,10 @@
 #include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "render/logo_icon.h"
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
+#include "window/report_copying.h"
 #include "window/report_saving.h"
 #include "window/window_proc.h"
 
@@ -19,8 +21,13 @@ ATOM registerMainWindowClass(HINSTANCE instance) {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = instance;
-    windowClass.hIcon = nullptr;
-    windowClass.hIconSm = nullptr;
+    // The title bar and Alt+Tab take the small and the large icon in the sizes this screen
+    // uses; Windows picks the nearest entries of the icon group. Shared icons: never destroyed.
+    const wchar_t* icon = MAKEINTRESOURCEW(TONVELO_LOGO_ICON);
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+        instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // No background brush: every paint fills the whole client area itself.
     windowClass.hbrBackground = nullptr;
@@ -47,9 +54,11 @@ HWND createMainWindow(HINSTANCE instance) {
     mainWindowState.dpi = dpiOfMonitorAt(mainWindowUsualRect);
     fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left, mainWindowUsualRect.top,
                   outer, mainWindowState.scale);
-    return CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left, outer.top,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
-                           nullptr);
+    HWND window = CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left,
+                                  outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window != nullptr) addCopyReportMenuEntry(window);
+    return window;
 }
 
 void runMessageLoop() {

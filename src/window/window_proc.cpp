@@ -7,6 +7,7 @@
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
 #include "window/pointer_input.h"
+#include "window/report_copying.h"
 #include "window/scan_control.h"
 #include "window/window_placement.h"
 #include "window/window_state.h"
@@ -59,7 +60,16 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         handleMouseLeave(window);
         return 0;
     case WM_KEYDOWN:
-        if (handleKeyDown(window, wParam)) return 0;
+        if (handleCopyReportKey(window, wParam) || handleKeyDown(window, wParam)) return 0;
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lParam)) updateCopyReportMenuEntry(reinterpret_cast<HMENU>(wParam)); // the system menu
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == copyReportCommand) {
+            copyReport(window);
+            return 0;
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_GETOBJECT: {
         LRESULT answer = 0;

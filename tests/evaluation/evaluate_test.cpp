@@ -528,6 +528,40 @@ TEST(EvaluateResult, SecondEvaluationReplacesEverything) {
     EXPECT_EQ(r.Summary.find("Vocal extraction"), r.Summary.rfind("Vocal extraction"));
 }
 
+// Battery power adds one note after the recommendations and changes nothing else; it is the
+// summary's main note only where there is no recommendation, and the report's only note then.
+TEST(EvaluateResult, BatteryNoteFollowsTheRecommendations) {
+    const std::string battery[2] = {
+        "Running on battery power: the short performance tests may show less than this PC can do on mains "
+        "power.",
+        "Akkubetrieb: Die kurzen Leistungstests können weniger zeigen, als dieser PC am Netz leistet."};
+    for (const workedExample& e : workedExamples) {
+        for (bool german : {false, true}) {
+            SCOPED_TRACE(testing::Message() << e.name << (german ? ", German" : ", English"));
+            const languageScope language(german);
+            HardwareResult mains = e.record;
+            evaluateResult(mains);
+            HardwareResult onBattery = with(e.record, [](HardwareResult& r) { r.OnBattery = true; });
+            evaluateResult(onBattery);
+
+            std::vector<std::string> notes = mains.Recommendations;
+            notes.push_back(battery[german]);
+            EXPECT_EQ(onBattery.Recommendations, notes);
+            EXPECT_EQ(onBattery.Level, mains.Level);
+            EXPECT_EQ(onBattery.Title, mains.Title);
+            EXPECT_EQ(onBattery.Badge, mains.Badge);
+            EXPECT_EQ(onBattery.VocalRating, mains.VocalRating);
+            EXPECT_EQ(onBattery.MIDIRating, mains.MIDIRating);
+            EXPECT_EQ(onBattery.VoiceRating, mains.VoiceRating);
+            EXPECT_EQ(onBattery.MaxQualityRating, mains.MaxQualityRating);
+            if (mains.Recommendations.empty())
+                EXPECT_EQ(onBattery.Summary, mains.Summary + " " + tr("main_note") + " " + battery[german]);
+            else
+                EXPECT_EQ(onBattery.Summary, mains.Summary);
+        }
+    }
+}
+
 TEST(UniqueStrings, KeepsFirstOccurrencesInOrder) {
     EXPECT_EQ(uniqueStrings({}), std::vector<std::string>{});
     EXPECT_EQ(uniqueStrings({"", ""}), std::vector<std::string>{});

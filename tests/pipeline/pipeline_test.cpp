@@ -72,6 +72,45 @@ TEST_F(pipelineTest, SuccessfulCheckPublishesSixStagesInOrderAndReturnsSixCards)
     EXPECT_EQ(scanState.stage, "Evaluating the results for Tonvelo Pro …");
 }
 
+// The power status is read once, as the short tests begin: on battery power or in battery saver
+// the record says so and the note follows the recommendations.
+TEST_F(pipelineTest, PowerStatusAsTheShortTestsBeginDecidesTheBatteryNote) {
+    answerWith(windows11Document, "", 0);
+    static powerStatus status;
+    static int powerReads = 0, cpuRunsBeforePower = 0, cpuRuns = 0;
+    scanSteps steps = fastSteps();
+    steps.power = [] {
+        ++powerReads;
+        cpuRunsBeforePower += cpuRuns;
+        return status;
+    };
+    steps.cpu = [] {
+        ++cpuRuns;
+        return fastCpu();
+    };
+    struct row {
+        const char* name;
+        powerStatus status;
+        bool onBattery;
+    };
+    for (const row& c : {row{"mains", {1, 0}, false}, row{"battery", {0, 0}, true},
+                         row{"battery saver on mains", {1, 1}, true}, row{"battery, saver on", {0, 1}, true},
+                         row{"unknown", {255, 0}, false}, row{"unknown, saver on", {255, 1}, true}}) {
+        SCOPED_TRACE(c.name);
+        status = c.status;
+        powerReads = cpuRunsBeforePower = cpuRuns = 0;
+
+        const scanOutcome outcome = runFullScan(steps);
+
+        ASSERT_NE(outcome.result, nullptr) << outcome.error;
+        EXPECT_EQ(powerReads, 1);
+        EXPECT_EQ(cpuRunsBeforePower, 0) << "read after the processor test began";
+        EXPECT_EQ(outcome.result->OnBattery, c.onBattery);
+        const std::vector<std::string>& notes = outcome.result->Recommendations;
+        EXPECT_EQ(!notes.empty() && notes.back() == tr("note_battery"), c.onBattery);
+    }
+}
+
 TEST_F(pipelineTest, LibraryFilesAreLookedUpUnderSystemRoot) {
     answerWith(windows11Document, "", 0);
     // The path is built with backslashes on every platform; creating its parent folder makes it

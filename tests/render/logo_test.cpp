@@ -5,9 +5,9 @@
 #include "fake_gdiplus.h"
 #include "platform/files.h"
 #include "render/logo.h"
-#include "render/logo_png.h"
 #include "render/panels.h"
 #include "render_fixture.h"
+#include "support/test_files.h"
 #include "text/format.h"
 #include "text/utf8.h"
 #include "view/palette.h"
@@ -43,6 +43,14 @@ void expectFallbackLogo(const canvas& picture) {
         EXPECT_EQ(colorText(picture.pixel(b.r.left + 2, b.r.bottom + 1)), colorText(colorLogoTile));
         EXPECT_EQ(colorText(picture.pixel(b.r.right + 1, middle)), colorText(colorLogoTile));
     }
+}
+
+// The header logo is the icon's 256 px entry, found through the icon group resource.
+TEST(Logo, PngIsTheIconsLargestEntry) {
+    const std::string file = readBytes(TONVELO_LOGO_FILE);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(logoPNG().size(), file.size());
+    EXPECT_TRUE(logoPNG() == file) << "the 256 px icon entry is assets/logo.png byte for byte";
 }
 
 TEST(Logo, FallbackLogoBars) {
@@ -213,7 +221,7 @@ TEST_F(FakeGdiplus, LoadFailureLeavesNoImageAndNoFile) {
         EXPECT_EQ(init(), c.error);
         EXPECT_EQ(fake_->loads, 1);
         EXPECT_EQ(fromUtf16(reinterpret_cast<const char16_t*>(fake_->loadPath)), expectedTempPath());
-        EXPECT_EQ(fake_->loadFileSize, LONGLONG(logoPNGSize)) << "the whole logo was written";
+        EXPECT_EQ(fake_->loadFileSize, LONGLONG(logoPNG().size())) << "the whole logo was written";
         EXPECT_EQ(queryPath(expectedTempPath()), pathKind::missing);
         EXPECT_EQ(fake_->disposals, c.disposals);
         EXPECT_EQ(logo.logoImage, nullptr);

@@ -208,6 +208,21 @@ TEST(CheckRecordJson, NotesLevelAndRatingsCarryKeysInBothLanguages) {
     }
 }
 
+TEST(CheckRecordJson, BatteryNoteHasItsOwnKey) {
+    for (bool german : {false, true}) {
+        const languageScope scope(german);
+        SCOPED_TRACE(german);
+        HardwareResult r = officeLaptop();
+        r.OnBattery = true;
+        evaluateResult(r);
+        const json record = json::parse(checkRecordJson(&r, "", {}));
+        ASSERT_EQ(record["notes"].size(), 4u);
+        EXPECT_EQ(record["notes"][0]["key"], "rec_ram16");
+        EXPECT_EQ(record["notes"][3]["key"], "note_battery");
+        EXPECT_EQ(record["notes"][3]["text"], tr("note_battery"));
+    }
+}
+
 TEST(CheckRecordJson, LevelKeyOfEveryLevel) {
     const languageScope scope(false);
     const std::pair<HardwareResult, const char*> rows[] = {

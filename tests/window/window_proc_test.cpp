@@ -58,7 +58,8 @@ TEST_F(mainWindowTest, opensFixedSizeAtItsPlaceWithTheClassRecord) {
 
     EXPECT_EQ(GetClassLongPtrW(window, GCL_STYLE), CS_VREDRAW | CS_HREDRAW); // no double clicks
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), 0);
-    EXPECT_EQ(GetClassLongPtrW(window, GCLP_HICON), 0);
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0); // the program's icon, large and small
+    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICONSM), 0);
     EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrW(window, GCLP_HCURSOR)),
               LoadCursorW(nullptr, IDC_ARROW));
 }

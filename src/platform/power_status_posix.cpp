@@ -1,0 +1,5 @@
+#include "platform/power_status.h"
+
+powerStatus currentPowerStatus() {
+    return {};
+}
