@@ -230,13 +230,14 @@ void putOnClipboard(const std::wstring& text) {
 // The system menu command of "Copy report" (window/report_copying.h).
 constexpr WPARAM copyReportCommand = 0x0010;
 
-// Waits until the X clipboard holds the text (Wine hands it over asynchronously).
+// Waits until the X clipboard holds the text (Wine hands it over asynchronously), as long as a
+// busy machine may need.
 std::string waitForXClipboard(const std::string& expected) {
-    std::string seen;
-    for (int i = 0; i < 50; ++i) {
-        seen = xClipboard();
-        if (seen == expected) break;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMachineWaitMs);
+    std::string seen = xClipboard();
+    while (seen != expected && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        seen = xClipboard();
     }
     return seen;
 }
