@@ -145,19 +145,26 @@ std::string valueOfLine(const std::string& report, size_t i) {
     return i < lines.size() && lines[i].size() > 29 ? lines[i].substr(29) : "";
 }
 
-TEST_F(realPcTest, aSixteenGigabyteCardIsReportedWithSixteenGigabytesAndTheirRatings) {
-    pinnedRadeon16GiB pinned; // read by Wine's DXGI in the product's process
-    ASSERT_TRUE(pinned.set());
-    ASSERT_NO_FATAL_FAILURE(checkDocument(radeonDocument));
-    const std::string report = saveExpectingFileIn(home / "Desktop");
-
-    // With 3.999 GB the card would cost points and the maximum-quality mode would be "limited".
+// The report of a check judged on the pinned 16 GB Radeon: its name and amount, the top level,
+// every rating good and no video memory note.
+void expectJudgedOnTheSixteenGigabyteRadeon(const std::string& report) {
     EXPECT_EQ(valueOfLine(report, 8), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
     EXPECT_EQ(valueOfLine(report, 3), tr("level_excellent_title") + " (" + tr("level_excellent_badge") + ")");
     for (size_t line = 11; line <= 14; ++line)
         EXPECT_EQ(valueOfLine(report, line), tr("rating_good")) << "report line " << line + 1;
     EXPECT_EQ(report.find(tr("rec_vram_low")), std::string::npos);
     EXPECT_EQ(report.find(tr("rec_vram8")), std::string::npos);
+}
+
+TEST_F(realPcTest, aSixteenGigabyteCardIsReportedWithSixteenGigabytesAndTheirRatings) {
+    pinnedRadeon16GiB pinned; // read by Wine's DXGI in the product's process
+    ASSERT_TRUE(pinned.set());
+    ASSERT_NO_FATAL_FAILURE(checkDocument(radeonDocument));
+    const std::string report = saveExpectingFileIn(home / "Desktop");
+
+    // Judged on AdapterRAM's capped 4 GB, the card would cost points and the maximum-quality mode
+    // would be "limited".
+    expectJudgedOnTheSixteenGigabyteRadeon(report);
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
     closeProduct();
 }
@@ -170,12 +177,7 @@ TEST_F(realPcTest, theRadeonCardIsJudgedOverIntegratedRadeonGraphicsListedFirst)
     ASSERT_NO_FATAL_FAILURE(checkDocument(integratedThenRadeonDocument));
     const std::string report = saveExpectingFileIn(home / "Desktop");
 
-    EXPECT_EQ(valueOfLine(report, 8), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
-    EXPECT_EQ(valueOfLine(report, 3), tr("level_excellent_title") + " (" + tr("level_excellent_badge") + ")");
-    for (size_t line = 11; line <= 14; ++line)
-        EXPECT_EQ(valueOfLine(report, line), tr("rating_good")) << "report line " << line + 1;
-    EXPECT_EQ(report.find(tr("rec_vram_low")), std::string::npos);
-    EXPECT_EQ(report.find(tr("rec_vram8")), std::string::npos);
+    expectJudgedOnTheSixteenGigabyteRadeon(report);
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
     closeProduct();
 }
