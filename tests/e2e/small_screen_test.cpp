@@ -125,6 +125,16 @@ class screenFit : public e2eTest {
     }
 };
 
+// The picture for people to look at, where TONVELO_SCREENSHOT names a file: the pointer away
+// from the window, nothing hovered.
+void saveScreenshotIfAsked() {
+    const std::string shot = environmentValue("TONVELO_SCREENSHOT");
+    if (shot.empty()) return;
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveBitmap(captureScreen(), windowsPathOfUnixPath(shot));
+}
+
 } // namespace
 
 TEST_F(screenFit, whereTheWorkAreaHoldsTheWindowItOpensAsAlways) {
@@ -187,13 +197,7 @@ TEST_F(screenFit, onASmallScreenTheScaledWindowFitsTheWorkAreaAndItsButtonsAct) 
     closeMessageBox(box);
     waitUntilGone(box.box);
 
-    // The picture for people to look at: the pointer away from the window, nothing hovered.
-    const std::string shot = environmentValue("TONVELO_SCREENSHOT");
-    if (!shot.empty()) {
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        saveBitmap(captureScreen(), windowsPathOfUnixPath(shot));
-    }
+    saveScreenshotIfAsked();
 
     // "Close": the process ends, with status 0.
     clickAtScreen(scaledCentreOnScreen(closeButtonCentre, scale));
@@ -305,21 +309,15 @@ TEST_F(screenFitAtDpi, theWindowIsDrawnAtTheDisplayScaleAndItsButtonsAct) {
     EXPECT_TRUE(showsPicture(finishedPicture, scaledRegion(progressRegion(layout), scale.factor),
                              "finished-progress", 90000));
     EXPECT_TRUE(showsPicture(finishedPicture, scaledRegion(buttonsRegion(layout), scale.factor),
-                             "finished-buttons", 5000));
+                             "finished-buttons", busyMachineWaitMs));
     clickAtScreen(scaledCentreOnScreen(saveButtonCentre, scale));
-    const messageBox box = waitForMessageBox(*product, 15000);
+    const messageBox box = waitForMessageBox(*product, busyMachineWaitMs);
     ASSERT_NE(box.box, nullptr) << "no message box after the press on the save button";
     EXPECT_EQ(box.caption, L"Report saved");
     closeMessageBox(box);
-    for (int i = 0; i < 200 && IsWindow(box.box); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilGone(box.box);
 
-    const std::string shot = environmentValue("TONVELO_SCREENSHOT");
-    if (!shot.empty()) {
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        saveBitmap(captureScreen(), windowsPathOfUnixPath(shot));
-    }
+    saveScreenshotIfAsked();
 
     clickAtScreen(scaledCentreOnScreen(closeButtonCentre, scale));
     EXPECT_EQ(exitStatus(), "0");
