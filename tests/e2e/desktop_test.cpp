@@ -17,6 +17,7 @@
 #include "e2e_fixture.h"
 #include "evaluation/report.h"
 #include "platform/power_status.h"
+#include "support/clipboard_text.h"
 #include "x_keyboard.h"
 
 namespace {
@@ -215,16 +216,6 @@ std::string withLineFeeds(std::string text) {
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
         text.erase(at, 1);
     return text;
-}
-
-void putOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
-    CloseClipboard();
 }
 
 // The system menu command of "Copy report" (window/report_copying.h).

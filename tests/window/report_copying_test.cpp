@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/scan_state.h"
+#include "support/clipboard_text.h"
 #include "support/scan_state_setup.h"
 #include "text/catalogue.h"
 #include "window/keyboard_focus.h"
@@ -25,16 +26,6 @@ std::wstring clipboardText() {
     }
     CloseClipboard();
     return text;
-}
-
-void putOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
-    CloseClipboard();
 }
 
 // The report's lines end in CR LF; the umlaut and dash check the UTF-16 conversion.
