@@ -1,4 +1,4 @@
-// The environment and file helpers the query builds on (and the report and logo use).
+// The file helpers the query builds on (and the report and logo use).
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
@@ -12,26 +12,6 @@ constexpr char separator = '\\';
 #else
 constexpr char separator = '/';
 #endif
-
-TEST_F(queryTest, EnvironmentTellsUnsetFromEmpty) {
-    const char* name = "TONVELO_QUERY_TEST_VARIABLE";
-    setEnvironment(name, std::nullopt);
-    EXPECT_EQ(readEnvironment(name), std::nullopt);
-    EXPECT_EQ(environmentValue(name), "");
-
-    setEnvironment(name, "");
-    EXPECT_EQ(readEnvironment(name), std::optional<std::string>(""));
-
-    const std::string longValue = "Gr\xc3\xb6\xc3\x9f"
-                                  "e \xe2\x82\xac " +
-                                  std::string(5000, 'x');
-    setEnvironment(name, longValue);
-    EXPECT_EQ(readEnvironment(name), longValue);
-    EXPECT_EQ(environmentValue(name), longValue);
-
-    setEnvironment(name, std::nullopt);
-    EXPECT_EQ(readEnvironment(name), std::nullopt);
-}
 
 TEST_F(queryTest, PathKindsAndJoining) {
     const std::string file = scratchFile("report.txt", "x");

@@ -1,4 +1,3 @@
-#include "scan/benchmarks.h"
 #include "scan/memory_copy.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +5,6 @@
 #include <vector>
 
 namespace {
-
-TEST(MemoryBenchmark, RateIsHalfAGigabyteOverTheSeconds) {
-    EXPECT_EQ(memoryGbps(0.25), 2.0);
-    EXPECT_EQ(memoryGbps(0.5), 1.0);
-    EXPECT_EQ(memoryGbps(0), 0.0);
-    EXPECT_EQ(memoryGbps(-1), 0.0);
-}
-
-TEST(MemoryBenchmark, RealRunMeasuresSomething) {
-    EXPECT_GT(memoryBenchmark(), 0.0);
-}
 
 // The vector loop covers aligned blocks only; the bytes before and after go another way.
 // Every size and offset must copy exactly its range and touch nothing around it.

@@ -10,7 +10,7 @@
 #include "check/check_record.h"
 #include "check/scan_state.h"
 #include "check/unattended_run.h"
-#include "pipeline/pipeline_support.h"
+#include "check/pipeline_support.h"
 #include "platform/files.h"
 #include "scan/inventory_document.h"
 #include "support/language_scope.h"

@@ -1,0 +1,18 @@
+#include "scan/benchmarks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MemoryBenchmark, RateIsHalfAGigabyteOverTheSeconds) {
+    EXPECT_EQ(memoryGbps(0.25), 2.0);
+    EXPECT_EQ(memoryGbps(0.5), 1.0);
+    EXPECT_EQ(memoryGbps(0), 0.0);
+    EXPECT_EQ(memoryGbps(-1), 0.0);
+}
+
+TEST(MemoryBenchmark, RealRunMeasuresSomething) {
+    EXPECT_GT(memoryBenchmark(), 0.0);
+}
+
+} // namespace
