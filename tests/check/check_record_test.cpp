@@ -70,7 +70,7 @@ HardwareResult officeLaptop() {
                       .FreeDiskGB = 120});
 }
 
-TEST(IsoLocalTime, DateTimeAndOffset) {
+TEST(isoLocalTime, dateTimeAndOffset) {
     struct row {
         localTime time;
         const char* expected;
@@ -85,7 +85,7 @@ TEST(IsoLocalTime, DateTimeAndOffset) {
         EXPECT_EQ(isoLocalTime(r.time), r.expected);
 }
 
-TEST(CatalogueKeyOf, FindsEveryNoteAndRatingKeyInBothLanguages) {
+TEST(catalogueKeyOf, findsEveryNoteAndRatingKeyInBothLanguages) {
     for (bool german : {false, true}) {
         const languageScope scope(german);
         for (const catalogueEntry* e = catalogueBegin(); e != catalogueEnd(); ++e) {
@@ -103,7 +103,7 @@ TEST(CatalogueKeyOf, FindsEveryNoteAndRatingKeyInBothLanguages) {
     }
 }
 
-TEST(CheckRecordJson, HoldsEveryFieldOfASuccessfulCheck) {
+TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
     const languageScope scope(false);
     const HardwareResult r = topSystem();
     const std::string text = checkRecordJson(&r, "", {2025, 3, 30, 14, 5, 9, 120});
@@ -180,7 +180,7 @@ TEST(CheckRecordJson, HoldsEveryFieldOfASuccessfulCheck) {
 }
 
 // The keys stay the same in both languages; the texts follow the language of the check.
-TEST(CheckRecordJson, NotesLevelAndRatingsCarryKeysInBothLanguages) {
+TEST(checkRecordJson, notesLevelAndRatingsCarryKeysInBothLanguages) {
     for (bool german : {false, true}) {
         const languageScope scope(german);
         const HardwareResult r = officeLaptop();
@@ -208,7 +208,7 @@ TEST(CheckRecordJson, NotesLevelAndRatingsCarryKeysInBothLanguages) {
     }
 }
 
-TEST(CheckRecordJson, BatteryNoteHasItsOwnKey) {
+TEST(checkRecordJson, batteryNoteHasItsOwnKey) {
     for (bool german : {false, true}) {
         const languageScope scope(german);
         SCOPED_TRACE(german);
@@ -223,7 +223,7 @@ TEST(CheckRecordJson, BatteryNoteHasItsOwnKey) {
     }
 }
 
-TEST(CheckRecordJson, LevelKeyOfEveryLevel) {
+TEST(checkRecordJson, levelKeyOfEveryLevel) {
     const languageScope scope(false);
     const std::pair<HardwareResult, const char*> rows[] = {
         {evaluated({.OSName = "Windows 7", .Architecture = "64-bit"}), "level_bad"},
@@ -250,7 +250,7 @@ TEST(CheckRecordJson, LevelKeyOfEveryLevel) {
     }
 }
 
-TEST(CheckRecordJson, AFailedCheckCarriesItsErrorAndNothingElse) {
+TEST(checkRecordJson, aFailedCheckCarriesItsErrorAndNothingElse) {
     const languageScope scope(false);
     // A reason from PowerShell may hold bytes that are not UTF-8.
     const std::string error = "Windows could not provide the system data: Zugriff verweigert \xFC";

@@ -15,7 +15,7 @@ namespace {
 
 using arguments = std::vector<std::string>;
 
-TEST(SplitCommandLine, FollowsTheRuntimeQuotingRules) {
+TEST(splitCommandLine, followsTheRuntimeQuotingRules) {
     struct row {
         const char* line;
         arguments expected;
@@ -48,7 +48,7 @@ TEST(SplitCommandLine, FollowsTheRuntimeQuotingRules) {
     }
 }
 
-TEST(ParseCommandLine, UnderstoodCommandLines) {
+TEST(parseCommandLine, understoodCommandLines) {
     struct row {
         arguments args;
         std::string report, json;
@@ -87,7 +87,7 @@ TEST(ParseCommandLine, UnderstoodCommandLines) {
 
 // Anything not understood is an error that names the argument; once /report or /json appears
 // in any form, the run stays without a window.
-TEST(ParseCommandLine, CommandLinesNotUnderstood) {
+TEST(parseCommandLine, commandLinesNotUnderstood) {
     struct row {
         arguments args;
         bool unattended;
@@ -119,7 +119,7 @@ TEST(ParseCommandLine, CommandLinesNotUnderstood) {
     }
 }
 
-TEST(UsageText, NamesEverySwitchInBothLanguages) {
+TEST(usageText, namesEverySwitchInBothLanguages) {
     std::string texts[2];
     for (bool german : {false, true}) {
         const languageScope scope(german);
@@ -131,7 +131,7 @@ TEST(UsageText, NamesEverySwitchInBothLanguages) {
     EXPECT_NE(texts[1].find("Fenster"), std::string::npos);
 }
 
-TEST(ApplyLanguageChoice, OverridesOrFollowsTheUserInterfaceLanguage) {
+TEST(applyLanguageChoice, overridesOrFollowsTheUserInterfaceLanguage) {
     const languageScope restore(germanUI);
     applyLanguageChoice(languageChoice::german);
     EXPECT_TRUE(germanUI);

@@ -62,7 +62,7 @@ class cappedMemoryTest : public queryTest {
 
 const char* const rtx4090 = R"(PCI\VEN_10DE&DEV_2684&SUBSYS_16F110DE&REV_A1\4&2A3C1F0&0&0008)";
 
-TEST_F(cappedMemoryTest, AnAmdCardTakesTheMemoryOfTheDxgiAdapterWithItsIds) {
+TEST_F(cappedMemoryTest, anAmdCardTakesTheMemoryOfTheDxgiAdapterWithItsIds) {
     const HardwareResult r = check("AMD Radeon RX 6800 XT",
                                    R"(PCI\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\6&1B5D6C4B&0&00000019)");
     EXPECT_EQ(r.GPUName, "AMD Radeon RX 6800 XT");
@@ -71,7 +71,7 @@ TEST_F(cappedMemoryTest, AnAmdCardTakesTheMemoryOfTheDxgiAdapterWithItsIds) {
     EXPECT_EQ(r.Cards.at(3).Detail, "16.0 GB VRAM \xC2\xB7 driver 32.0.15.5585");
 }
 
-TEST_F(cappedMemoryTest, NvidiaSmiMemoryWinsAndDxgiStandsInWhereItGaveNone) {
+TEST_F(cappedMemoryTest, nvidiaSmiMemoryWinsAndDxgiStandsInWhereItGaveNone) {
     struct row {
         const char* label;
         std::string out;
@@ -93,7 +93,7 @@ TEST_F(cappedMemoryTest, NvidiaSmiMemoryWinsAndDxgiStandsInWhereItGaveNone) {
     }
 }
 
-TEST_F(cappedMemoryTest, AnUnpairedCardKeepsTheCappedValue) {
+TEST_F(cappedMemoryTest, anUnpairedCardKeepsTheCappedValue) {
     const HardwareResult r = check("Intel(R) Arc(TM) A770 Graphics",
                                    R"(PCI\VEN_8086&DEV_56A0&SUBSYS_10201458&REV_08\6&2F3F6C4E&0&00080008)");
     EXPECT_EQ(r.GPUName, "Intel(R) Arc(TM) A770 Graphics");

@@ -31,7 +31,7 @@ class pipelineTest : public queryTest {
     }
 };
 
-TEST_F(pipelineTest, FailingQueryPublishesOnlyTheFirstStageAndRunsNoTest) {
+TEST_F(pipelineTest, failingQueryPublishesOnlyTheFirstStageAndRunsNoTest) {
     answerWith("", "  Get-CimInstance : access denied\r\n", 1);
     postRecorder posts;
 
@@ -47,7 +47,7 @@ TEST_F(pipelineTest, FailingQueryPublishesOnlyTheFirstStageAndRunsNoTest) {
 }
 
 // The real performance tests run here once, end to end.
-TEST_F(pipelineTest, SuccessfulCheckPublishesSixStagesInOrderAndReturnsSixCards) {
+TEST_F(pipelineTest, successfulCheckPublishesSixStagesInOrderAndReturnsSixCards) {
     answerWith(windows11Document, "WARNING: a warning on standard error does not matter\n", 0);
     postRecorder posts;
 
@@ -74,7 +74,7 @@ TEST_F(pipelineTest, SuccessfulCheckPublishesSixStagesInOrderAndReturnsSixCards)
 
 // The power status is read once, as the short tests begin: on battery power or in battery saver
 // the record says so and the note follows the recommendations.
-TEST_F(pipelineTest, PowerStatusAsTheShortTestsBeginDecidesTheBatteryNote) {
+TEST_F(pipelineTest, powerStatusAsTheShortTestsBeginDecidesTheBatteryNote) {
     answerWith(windows11Document, "", 0);
     static powerStatus status;
     static int powerReads = 0, cpuRunsBeforePower = 0, cpuRuns = 0;
@@ -111,7 +111,7 @@ TEST_F(pipelineTest, PowerStatusAsTheShortTestsBeginDecidesTheBatteryNote) {
     }
 }
 
-TEST_F(pipelineTest, LibraryFilesAreLookedUpUnderSystemRoot) {
+TEST_F(pipelineTest, libraryFilesAreLookedUpUnderSystemRoot) {
     answerWith(windows11Document, "", 0);
     // The path is built with backslashes on every platform; creating its parent folder makes it
     // a real System32 folder on Windows and leaves a file with backslashes in its name elsewhere.
@@ -150,7 +150,7 @@ TEST_F(pipelineTest, LibraryFilesAreLookedUpUnderSystemRoot) {
     }
 }
 
-TEST_F(pipelineTest, FaultsOnTheCheckThreadBecomeTheUnexpectedErrorText) {
+TEST_F(pipelineTest, faultsOnTheCheckThreadBecomeTheUnexpectedErrorText) {
     answerWith(windows11Document, "", 0);
     struct row {
         const char* name;
@@ -172,7 +172,7 @@ TEST_F(pipelineTest, FaultsOnTheCheckThreadBecomeTheUnexpectedErrorText) {
     }
 }
 
-TEST_F(pipelineTest, SafeRunPassesAnOrdinaryOutcomeThrough) {
+TEST_F(pipelineTest, safeRunPassesAnOrdinaryOutcomeThrough) {
     answerWith("", "", 0);
     const scanOutcome outcome = safeRunFullScan(fastSteps());
     EXPECT_EQ(outcome.result, nullptr);

@@ -18,7 +18,7 @@ class scanWorkerTest : public queryTest {
     }
 };
 
-TEST_F(scanWorkerTest, SuccessPublishesRecordAndReportThenPostsDone) {
+TEST_F(scanWorkerTest, successPublishesRecordAndReportThenPostsDone) {
     answerWith(windows11Document, 0);
     resetScanStateForNewCheck();
     postRecorder posts;
@@ -41,7 +41,7 @@ TEST_F(scanWorkerTest, SuccessPublishesRecordAndReportThenPostsDone) {
     EXPECT_EQ(messages.size(), 7u); // six stages, then done
 }
 
-TEST_F(scanWorkerTest, FailurePublishesTheErrorAndANewCheckClearsIt) {
+TEST_F(scanWorkerTest, failurePublishesTheErrorAndANewCheckClearsIt) {
     answerWith("not json", 0);
     resetScanStateForNewCheck();
     scanWorker(fastSteps());
@@ -63,7 +63,7 @@ TEST_F(scanWorkerTest, FailurePublishesTheErrorAndANewCheckClearsIt) {
     EXPECT_TRUE(scanState.errorText.empty());
 }
 
-TEST(progressCreep, RisesByOneUpTo92OnlyWhileScanning) {
+TEST(progressCreep, risesByOneUpTo92OnlyWhileScanning) {
     for (const progressCreepRow& c : progressCreepRows) {
         SCOPED_TRACE(testing::Message() << c.scanning << " " << c.before);
         {
@@ -79,7 +79,7 @@ TEST(progressCreep, RisesByOneUpTo92OnlyWhileScanning) {
     scanState.scanning = false;
 }
 
-TEST(stageReports, EachSetStagePostsItsPercentageOnceEvenWhenLower) {
+TEST(stageReports, eachSetStagePostsItsPercentageOnceEvenWhenLower) {
     postRecorder posts;
     {
         writeLock guard(scanState.lock);

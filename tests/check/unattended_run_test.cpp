@@ -67,7 +67,7 @@ class unattendedRun : public testing::Test {
 
 // The report is the one the window would save (the scan state's report, which saveReport
 // writes unchanged), the record is that of the same check, and the status is its level.
-TEST_F(unattendedRun, ASuccessfulCheckWritesTheWindowsReportAndTheRecord) {
+TEST_F(unattendedRun, aSuccessfulCheckWritesTheWindowsReportAndTheRecord) {
     commandLineRequest request;
     request.reportPath = at("report.txt");
     request.jsonPath = at("record.json");
@@ -83,7 +83,7 @@ TEST_F(unattendedRun, ASuccessfulCheckWritesTheWindowsReportAndTheRecord) {
     EXPECT_EQ(filesLeft(), (std::set<std::string>{"report.txt", "record.json"}));
 }
 
-TEST_F(unattendedRun, AFailedCheckWritesItsFailureAndEndsWith10) {
+TEST_F(unattendedRun, aFailedCheckWritesItsFailureAndEndsWith10) {
     commandLineRequest request;
     request.reportPath = at("report.txt");
     request.jsonPath = at("record.json");
@@ -96,7 +96,7 @@ TEST_F(unattendedRun, AFailedCheckWritesItsFailureAndEndsWith10) {
               checkRecordJson(nullptr, scanState.errorText, scanState.finishedAt));
 }
 
-TEST_F(unattendedRun, WritesOnlyTheOutputsAsked) {
+TEST_F(unattendedRun, writesOnlyTheOutputsAsked) {
     commandLineRequest jsonOnly;
     jsonOnly.jsonPath = at("record.json");
     EXPECT_EQ(runUnattendedCheck(jsonOnly, stepsWith(failingQuery)), exitCheckFailed);
@@ -111,7 +111,7 @@ TEST_F(unattendedRun, WritesOnlyTheOutputsAsked) {
 
 // An output that cannot be written gives 11 and leaves nothing at its place; the other
 // output is still written.
-TEST_F(unattendedRun, AnOutputThatCannotBeWrittenGives11AndLeavesNothing) {
+TEST_F(unattendedRun, anOutputThatCannotBeWrittenGives11AndLeavesNothing) {
     fs::create_directories(folder / "a-folder");
     struct row {
         const char* report;

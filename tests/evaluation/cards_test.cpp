@@ -46,7 +46,7 @@ void expectCard(const ResultCard& card, const std::string& label, const std::str
     EXPECT_EQ(card.State, state);
 }
 
-TEST(ResultCards, SampleInBothLanguages) {
+TEST(resultCards, sampleInBothLanguages) {
     struct row {
         int card;
         const char* label[2]; // English, German
@@ -91,7 +91,7 @@ TEST(ResultCards, SampleInBothLanguages) {
     }
 }
 
-TEST(ResultCards, WithoutAcceleratorInGerman) {
+TEST(resultCards, withoutAcceleratorInGerman) {
     const languageScope german(true);
     HardwareResult none = sampleRecord();
     none.CUDA = false;
@@ -100,7 +100,7 @@ TEST(ResultCards, WithoutAcceleratorInGerman) {
     EXPECT_EQ(resultCards(none)[gpuCard].Detail, tr("unknown") + " · Treiber 31.0.15.5222");
 }
 
-TEST(ResultCards, NamesAreShortenedByCodePoints) {
+TEST(resultCards, namesAreShortenedByCodePoints) {
     const languageScope english(false);
     HardwareResult r = sampleRecord();
     const std::string os38 = "Microsoft Windows 11 Pro for Workstati"; // 38 code points
@@ -123,7 +123,7 @@ TEST(ResultCards, NamesAreShortenedByCodePoints) {
     EXPECT_EQ(resultCards(r)[gpuCard].Value, std::string(40, 'G') + "…");
 }
 
-TEST(Shorten, Table) {
+TEST(shorten, table) {
     const struct {
         std::string text;
         size_t n;
@@ -148,7 +148,7 @@ TEST(Shorten, Table) {
     }
 }
 
-TEST(ResultCards, GraphicsCardState) {
+TEST(resultCards, graphicsCardState) {
     const struct {
         const char* vendor;
         double vram;
@@ -182,7 +182,7 @@ TEST(ResultCards, GraphicsCardState) {
     EXPECT_EQ(resultCards(intel)[gpuCard].Detail, "Unknown · driver 31.0.101.4502");
 }
 
-TEST(ResultCards, ThresholdStates) {
+TEST(resultCards, thresholdStates) {
     const struct {
         int64_t threads;
         double ram, disk;
@@ -213,7 +213,7 @@ TEST(ResultCards, ThresholdStates) {
     EXPECT_EQ(resultCards(r)[storageCard].State, cardCritical);
 }
 
-TEST(ResultCards, OSCardState) {
+TEST(resultCards, osCardState) {
     HardwareResult r = sampleRecord();
     EXPECT_EQ(resultCards(r)[osCard].State, cardOK);
     r.Architecture = "32-bit";
@@ -226,7 +226,7 @@ TEST(ResultCards, OSCardState) {
     EXPECT_EQ(resultCards(r)[osCard].State, cardCritical);
 }
 
-TEST(ResultCards, AcceleratorList) {
+TEST(resultCards, acceleratorList) {
     const struct {
         bool cuda, npu, directML;
         const char* value;
@@ -248,7 +248,7 @@ TEST(ResultCards, AcceleratorList) {
     }
 }
 
-TEST(FeatureDetail, Table) {
+TEST(featureDetail, table) {
     const struct {
         bool avx, avx2, dx12;
         const char* expected;
@@ -272,7 +272,7 @@ TEST(FeatureDetail, Table) {
     }
 }
 
-TEST(FormatVRAM, Table) {
+TEST(formatVRAM, table) {
     const languageScope english(false);
     EXPECT_EQ(formatVRAM(8), "8.0 GB VRAM");
     EXPECT_EQ(formatVRAM(0.5), "0.5 GB VRAM");
@@ -282,7 +282,7 @@ TEST(FormatVRAM, Table) {
     EXPECT_EQ(formatVRAM(-1), "Unknown");
 }
 
-TEST(DefaultCards, EnglishAndGerman) {
+TEST(defaultCards, englishAndGerman) {
     const struct {
         bool german;
         const char* notChecked;

@@ -275,7 +275,7 @@ void checkExample(const workedExample& e) {
     }
 }
 
-TEST(EvaluateResult, WorkedExamplesInBothLanguages) {
+TEST(evaluateResult, workedExamplesInBothLanguages) {
     for (bool german : {false, true}) {
         const languageScope language(german);
         for (const workedExample& e : workedExamples) {
@@ -293,7 +293,7 @@ TEST(EvaluateResult, WorkedExamplesInBothLanguages) {
                   "Qualität: geeignet.");
 }
 
-TEST(EvaluateResult, LevelBoundsWithoutBlocking) {
+TEST(evaluateResult, levelBoundsWithoutBlocking) {
     // Every row: supported OS (2 points), no blocking condition. The pairs sit on both sides of a
     // level bound, so a wrong point value in the row's groups moves the level.
     const struct {
@@ -366,7 +366,7 @@ TEST(EvaluateResult, LevelBoundsWithoutBlocking) {
     }
 }
 
-TEST(EvaluateResult, BlockingThresholdsCompareRawValues) {
+TEST(evaluateResult, blockingThresholdsCompareRawValues) {
     const struct {
         const char* name;
         double ram, disk;
@@ -396,7 +396,7 @@ TEST(EvaluateResult, BlockingThresholdsCompareRawValues) {
     }
 }
 
-TEST(EvaluateResult, VendorIsComparedExactly) {
+TEST(evaluateResult, vendorIsComparedExactly) {
     const struct {
         const char* vendor;
         bool npu, cuda;
@@ -422,7 +422,7 @@ TEST(EvaluateResult, VendorIsComparedExactly) {
     }
 }
 
-TEST(EvaluateResult, OSTest) {
+TEST(evaluateResult, osTest) {
     const struct {
         const char* name;
         const char* architecture;
@@ -446,7 +446,7 @@ TEST(EvaluateResult, OSTest) {
     }
 }
 
-TEST(EvaluateResult, CapabilityRatings) {
+TEST(evaluateResult, capabilityRatings) {
     const struct {
         const char* name;
         bool supported;
@@ -508,7 +508,7 @@ TEST(EvaluateResult, CapabilityRatings) {
     }
 }
 
-TEST(EvaluateResult, SecondEvaluationReplacesEverything) {
+TEST(evaluateResult, secondEvaluationReplacesEverything) {
     const languageScope english(false);
     HardwareResult r = workedExamples[1].record; // office laptop
     evaluateResult(r);
@@ -530,7 +530,7 @@ TEST(EvaluateResult, SecondEvaluationReplacesEverything) {
 
 // Battery power adds one note after the recommendations and changes nothing else; it is the
 // summary's main note only where there is no recommendation, and the report's only note then.
-TEST(EvaluateResult, BatteryNoteFollowsTheRecommendations) {
+TEST(evaluateResult, batteryNoteFollowsTheRecommendations) {
     const std::string battery[2] = {
         "Running on battery power: the short performance tests may show less than this PC can do on mains "
         "power.",
@@ -562,7 +562,7 @@ TEST(EvaluateResult, BatteryNoteFollowsTheRecommendations) {
     }
 }
 
-TEST(UniqueStrings, KeepsFirstOccurrencesInOrder) {
+TEST(uniqueStrings, keepsFirstOccurrencesInOrder) {
     EXPECT_EQ(uniqueStrings({}), std::vector<std::string>{});
     EXPECT_EQ(uniqueStrings({"", ""}), std::vector<std::string>{});
     EXPECT_EQ(uniqueStrings({"b", "", "a", "b", "A", "a", "c"}),

@@ -137,7 +137,7 @@ struct languageCase {
 };
 const languageCase languages[] = {{false, "report_en.txt"}, {true, "report_de.txt"}};
 
-TEST(BuildReport, MatchesGoldenFiles) {
+TEST(buildReport, matchesGoldenFiles) {
     for (const languageCase& language : languages) {
         SCOPED_TRACE(language.golden);
         const languageScope scope(language.german);
@@ -154,7 +154,7 @@ TEST(BuildReport, MatchesGoldenFiles) {
     }
 }
 
-TEST(BuildReport, LineEndsAndValueColumn) {
+TEST(buildReport, lineEndsAndValueColumn) {
     for (const languageCase& language : languages) {
         SCOPED_TRACE(language.golden);
         const languageScope scope(language.german);
@@ -168,7 +168,7 @@ TEST(BuildReport, LineEndsAndValueColumn) {
     }
 }
 
-TEST(BuildReport, GermanLabelWithUmlautIsPaddedByCharacters) {
+TEST(buildReport, germanLabelWithUmlautIsPaddedByCharacters) {
     const languageScope german(true);
     const std::vector<std::string> lines = splitLines(buildReportAt(laptop(), fixedTime));
     // "Datenträger:" has 12 characters in 13 bytes: 16 filling blanks and the separating one.
@@ -177,7 +177,7 @@ TEST(BuildReport, GermanLabelWithUmlautIsPaddedByCharacters) {
     EXPECT_EQ(lines[14], "Maximale Qualitätsstufe:" + std::string(5, ' ') + "nicht empfohlen");
 }
 
-TEST(BuildReport, NoNotesUnknownVideoMemoryAndNoFlags) {
+TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
     const struct {
         bool german;
         const char* noNotes;
@@ -204,7 +204,7 @@ TEST(BuildReport, NoNotesUnknownVideoMemoryAndNoFlags) {
     }
 }
 
-TEST(BuildReport, NamesAreWrittenInFull) {
+TEST(buildReport, namesAreWrittenInFull) {
     const languageScope english(false);
     HardwareResult r = laptop();
     r.GPUName = "A graphics adapter whose name is much longer than any card would show";
@@ -214,7 +214,7 @@ TEST(BuildReport, NamesAreWrittenInFull) {
     EXPECT_EQ(lines[5].substr(29), r.OSName + " · 64-bit · 10.0.22631 (Build 22631)");
 }
 
-TEST(BuildReport, CreationTime) {
+TEST(buildReport, creationTime) {
     const struct {
         localTime time;
         const char* text;

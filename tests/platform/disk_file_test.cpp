@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(DiskFile, CreatingTruncatesAnExistingFile) {
+TEST(diskFile, creatingTruncatesAnExistingFile) {
     const std::string path =
         joinPath(temporaryDirectory(), "tnp-disk-file-test-" + std::to_string(currentProcessId()) + ".tmp");
     ASSERT_EQ(writeWholeFile(path, "a much longer leftover text", 0644), "");
@@ -36,7 +36,7 @@ TEST(DiskFile, CreatingTruncatesAnExistingFile) {
 }
 
 // The removal at shut-down happens while the disk test may hold the file open.
-TEST(DiskFile, AnOpenFileCanBeRemovedAndIsGoneOnceClosed) {
+TEST(diskFile, anOpenFileCanBeRemovedAndIsGoneOnceClosed) {
     const std::string path =
         joinPath(temporaryDirectory(), "tnp-disk-open-test-" + std::to_string(currentProcessId()) + ".tmp");
     diskFile out = createDiskFile(path);

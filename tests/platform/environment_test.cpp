@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST_F(queryTest, EnvironmentTellsUnsetFromEmpty) {
+TEST_F(queryTest, environmentTellsUnsetFromEmpty) {
     const char* name = "TONVELO_QUERY_TEST_VARIABLE";
     setEnvironment(name, std::nullopt);
     EXPECT_EQ(readEnvironment(name), std::nullopt);

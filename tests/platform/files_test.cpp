@@ -13,7 +13,7 @@ constexpr char separator = '\\';
 constexpr char separator = '/';
 #endif
 
-TEST_F(queryTest, PathKindsAndJoining) {
+TEST_F(queryTest, pathKindsAndJoining) {
     const std::string file = scratchFile("report.txt", "x");
     EXPECT_EQ(queryPath(file), pathKind::file);
     EXPECT_EQ(queryPath(utf8Path(scratch)), pathKind::directory);
@@ -31,7 +31,7 @@ TEST_F(queryTest, PathKindsAndJoining) {
     EXPECT_EQ(queryPath(temporary), pathKind::directory);
 }
 
-TEST_F(queryTest, WriteWholeFileTruncatesAndNamesTheFailure) {
+TEST_F(queryTest, writeWholeFileTruncatesAndNamesTheFailure) {
     const std::string path = utf8Path(scratch / "Tonvelo-Pro-Hardwaretest-20240101-120000.txt");
     ASSERT_EQ(writeWholeFile(path, "a much longer first version\r\n", 0644), "");
     ASSERT_EQ(writeWholeFile(path, "second\r\n", 0644), "");
@@ -56,7 +56,7 @@ TEST_F(queryTest, WriteWholeFileTruncatesAndNamesTheFailure) {
     EXPECT_NE(reason.back(), ' ');
 }
 
-TEST_F(queryTest, ReplaceWholeFileNeverLeavesAHalfFileOrItsTemporary) {
+TEST_F(queryTest, replaceWholeFileNeverLeavesAHalfFileOrItsTemporary) {
     const std::string path = utf8Path(scratch / "Tonvelo-Pro-Hardwaretest-20240101-120000.txt");
     namespace fs = std::filesystem;
     const auto entries = [&] {

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST_F(queryTest, DesktopKnownFolderIsWhereTheShellFolderPoints) {
+TEST_F(queryTest, desktopKnownFolderIsWhereTheShellFolderPoints) {
     const std::string moved = utf8Path(scratchFolder("OneDrive - Firma J\xC3\xBCrgen")) + "\\Desktop";
     std::filesystem::create_directories(fsPath(moved));
     {

@@ -20,7 +20,7 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-TEST_F(processTest, CapturesBothStreamsExactlyWithExitStatus) {
+TEST_F(processTest, capturesBothStreamsExactlyWithExitStatus) {
     const std::string out("first\r\nsecond\0third\xff\n", 21);
     const std::string err = "warning: something\r\n";
     setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.bin", out));
@@ -44,7 +44,7 @@ TEST_F(processTest, CapturesBothStreamsExactlyWithExitStatus) {
 
 // A program path with blanks and arguments that need quoting (blanks, quotes, backslashes in
 // front of quotes and at the end, the empty argument) must reach the program unchanged.
-TEST_F(processTest, ArgumentsAndProgramPathWithSpacesArriveUnchanged) {
+TEST_F(processTest, argumentsAndProgramPathWithSpacesArriveUnchanged) {
     const std::filesystem::path program = scratch / "dir with space" / "fake tool.exe";
     copyStandin("powershell.exe", program);
     const std::vector<std::string> arguments = {
@@ -75,7 +75,7 @@ TEST_F(processTest, ArgumentsAndProgramPathWithSpacesArriveUnchanged) {
 }
 
 // Sequential reading, or a write end left open in the parent, would stall here for ever.
-TEST_F(processTest, MegabyteOnBothStreamsIsCapturedWithoutStalling) {
+TEST_F(processTest, megabyteOnBothStreamsIsCapturedWithoutStalling) {
     constexpr size_t size = 1 << 20;
     setEnvironment("FAKE_TOOL_FLOOD", std::to_string(size));
     const processResult run = runProcess(standinPath("nvidia-smi.exe"), {});
@@ -84,7 +84,7 @@ TEST_F(processTest, MegabyteOnBothStreamsIsCapturedWithoutStalling) {
     EXPECT_EQ(run.err, std::string(size, 'e'));
 }
 
-TEST_F(processTest, ProgramThatCannotStartGivesReason) {
+TEST_F(processTest, programThatCannotStartGivesReason) {
     const std::string missing = utf8Path(scratch / "missing.exe");
     const processResult run = runProcess(missing, {});
     EXPECT_FALSE(run.started);
@@ -92,7 +92,7 @@ TEST_F(processTest, ProgramThatCannotStartGivesReason) {
     EXPECT_GT(run.failure.size(), ("start " + missing + ": ").size());
 }
 
-TEST_F(processTest, SearchPathSkipsMissingRelativeAndDirectoryEntries) {
+TEST_F(processTest, searchPathSkipsMissingRelativeAndDirectoryEntries) {
     const std::filesystem::path empty = scratchFolder("empty");
     // A folder carrying the program's name is no program.
     const std::filesystem::path decoy = scratchFolder("decoy");
@@ -122,7 +122,7 @@ TEST_F(processTest, SearchPathSkipsMissingRelativeAndDirectoryEntries) {
 
 // A program of the name in the current directory (dropped into the folder the user starts us
 // from) stops the lookup, unless PATH leads to that very file, however PATH spells its folder.
-TEST_F(processTest, FileOfTheNameInTheCurrentDirectoryFailsTheLookupUnlessPathLeadsToIt) {
+TEST_F(processTest, fileOfTheNameInTheCurrentDirectoryFailsTheLookupUnlessPathLeadsToIt) {
     const std::filesystem::path cwd = scratchFolder("cwd");
     copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
     std::filesystem::current_path(cwd);
@@ -171,7 +171,7 @@ TEST_F(processTest, FileOfTheNameInTheCurrentDirectoryFailsTheLookupUnlessPathLe
 }
 
 #ifdef _WIN32
-TEST_F(processTest, SearchPathAppliesPathExtWithoutRegardToCase) {
+TEST_F(processTest, searchPathAppliesPathExtWithoutRegardToCase) {
     const std::filesystem::path spaced = scratch / "Program Files" / "Tool";
     copyStandin("nvidia-smi.exe", spaced / "nvidia-smi.exe");
     std::string quoted(1, '"');
@@ -199,7 +199,7 @@ TEST_F(processTest, SearchPathAppliesPathExtWithoutRegardToCase) {
 }
 
 // The names PATHEXT makes of a bare name count in the current directory too, and only those.
-TEST_F(processTest, NamesMadeWithPathExtCountInTheCurrentDirectory) {
+TEST_F(processTest, namesMadeWithPathExtCountInTheCurrentDirectory) {
     const std::filesystem::path cwd = scratchFolder("cwd");
     copyStandin("nvidia-smi.exe", cwd / "NVIDIA-SMI.EXE");
     std::filesystem::current_path(cwd);

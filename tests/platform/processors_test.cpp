@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Processors, AffinityCountIsWithinTheMachine) {
+TEST(processors, affinityCountIsWithinTheMachine) {
     EXPECT_GE(logicalProcessorCount(), 1);
     const unsigned machine = std::thread::hardware_concurrency();
     if (machine > 0) {
@@ -14,7 +14,7 @@ TEST(Processors, AffinityCountIsWithinTheMachine) {
     }
 }
 
-TEST(Processors, FeatureNumbersNameTheRightInstructionSets) {
+TEST(processors, featureNumbersNameTheRightInstructionSets) {
     // The compiler's own detection is independent of the Windows numbering.
     __builtin_cpu_init();
     EXPECT_EQ(processorFeature(38), __builtin_cpu_supports("sse4.2") != 0);
@@ -25,7 +25,7 @@ TEST(Processors, FeatureNumbersNameTheRightInstructionSets) {
 
 // Register values as real processors give them. Feature 38 needs nothing from the OS; 39 and 40
 // also need the OS to save the YMM registers.
-TEST(Processors, CpuidRegistersDecideTheFeatures) {
+TEST(processors, cpuidRegistersDecideTheFeatures) {
     constexpr uint32_t coffeeLakeEcx = 0x7FFAFBBF;  // i7-8700: SSE4.2, OSXSAVE, AVX
     constexpr uint32_t coffeeLakeEbx = 0x029C67AF;  // AVX2 among others
     constexpr uint32_t sandyBridgeEcx = 0x1FBAE3FF; // i7-2600: SSE4.2, OSXSAVE, AVX

@@ -10,7 +10,7 @@ namespace {
 
 // Many threads meet a lock that none of them has used before: readers must never see a
 // half-written pair, and no writer's update may be lost.
-TEST(rwLock, ManyThreadsOnAFreshLockSeeNoTornState) {
+TEST(rwLock, manyThreadsOnAFreshLockSeeNoTornState) {
     for (int round = 0; round < 20; ++round) {
         rwLock lock;
         int64_t first = 0;

@@ -13,7 +13,7 @@ constexpr uint64_t GiB = 1024ull * 1024 * 1024;
 
 // Wine reads HKCU\Software\Wine\Direct3D when DXGI is first loaded into a process; nothing else
 // in this program loads it. Under Xvfb there is exactly one adapter.
-TEST(dxgiAdapterMemories, ReportsTheAdapterWithItsIdsAndFullMemory) {
+TEST(dxgiAdapterMemories, reportsTheAdapterWithItsIdsAndFullMemory) {
     pinnedRadeon16GiB pinned;
     ASSERT_TRUE(pinned.set());
     for (int round = 0; round < 2; ++round) { // dxgi.dll is loaded and released each time
@@ -26,7 +26,7 @@ TEST(dxgiAdapterMemories, ReportsTheAdapterWithItsIdsAndFullMemory) {
     }
 }
 
-TEST(displayClassMemories, ListsTheKeysThatHoldBothValues) {
+TEST(displayClassMemories, listsTheKeysThatHoldBothValues) {
     const std::wstring base = std::wstring(displayClassKey) + L"\\";
     scopedRegistryKey arc(HKEY_LOCAL_MACHINE, base + L"9990");
     scopedRegistryKey binary(HKEY_LOCAL_MACHINE, base + L"9991");

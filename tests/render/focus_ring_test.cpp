@@ -36,7 +36,7 @@ RECT layoutOf(buttonID id) {
 
 } // namespace
 
-TEST(FocusRing, WithoutTheKeyboardNoPixelChanges) {
+TEST(focusRing, withoutTheKeyboardNoPixelChanges) {
     const scanSetup withReport = succeededCheck(evaluatedResult(true), 100);
     const scanSetup withoutReport{};
     for (const scanSetup* setup : {&withReport, &withoutReport}) {
@@ -50,7 +50,7 @@ TEST(FocusRing, WithoutTheKeyboardNoPixelChanges) {
     EXPECT_TRUE(paintWith(withoutReport, {buttonSave, true}) == paintWith(withoutReport, {}));
 }
 
-TEST(FocusRing, ACyanRingAroundTheFocusedButtonAndNothingElse) {
+TEST(focusRing, aCyanRingAroundTheFocusedButtonAndNothingElse) {
     const scanSetup withReport = succeededCheck(evaluatedResult(false), 100);
     const std::vector<colorRef> plain = paintWith(withReport, {});
     for (buttonID id : {buttonScan, buttonSave, buttonClose}) {

@@ -46,14 +46,14 @@ void expectFallbackLogo(const canvas& picture) {
 }
 
 // The header logo is the icon's 256 px entry, found through the icon group resource.
-TEST(Logo, PngIsTheIconsLargestEntry) {
+TEST(logo, pngIsTheIconsLargestEntry) {
     const std::string file = readBytes(TONVELO_LOGO_FILE);
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(logoPNG().size(), file.size());
     EXPECT_TRUE(logoPNG() == file) << "the 256 px icon entry is assets/logo.png byte for byte";
 }
 
-TEST(Logo, FallbackLogoBars) {
+TEST(logo, fallbackLogoBars) {
     canvas picture(120, 100);
     picture.clear(paper);
     drawFallbackLogo(picture.dc(), 26, 18, 66);
@@ -68,7 +68,7 @@ TEST(Logo, FallbackLogoBars) {
     EXPECT_TRUE(picture.untouchedOutside(24, 16, 94, 86, paper));
 }
 
-TEST(Logo, MissingGdiplusLeavesTheSubstituteLogo) {
+TEST(logo, missingGdiplusLeavesTheSubstituteLogo) {
     std::string error = initGDIPlusAndLogoFrom("tonvelo-missing-gdiplus.dll");
     EXPECT_NE(error.find("tonvelo-missing-gdiplus.dll"), std::string::npos) << error;
     EXPECT_EQ(logo.module, nullptr);
@@ -84,7 +84,7 @@ TEST(Logo, MissingGdiplusLeavesTheSubstituteLogo) {
     EXPECT_EQ(logo.gdiplusToken, 0u);
 }
 
-TEST(Logo, LoadsThroughATemporaryFileAndDrawsScaled) {
+TEST(logo, loadsThroughATemporaryFileAndDrawsScaled) {
     ASSERT_EQ(queryPath(expectedTempPath()), pathKind::missing);
     std::string error = initGDIPlusAndLogo();
     ASSERT_EQ(error, "");
@@ -140,7 +140,7 @@ class missingTempDirectory {
     std::wstring temp_;
 };
 
-TEST(Logo, WriteFailureIsReportedAndGdiplusStaysStarted) {
+TEST(logo, writeFailureIsReportedAndGdiplusStaysStarted) {
     std::string error;
     {
         missingTempDirectory missing;
@@ -160,7 +160,7 @@ TEST(Logo, WriteFailureIsReportedAndGdiplusStaysStarted) {
 // The logo code run against the fake library, which shows what it is called with and lets the
 // tests choose the answers. The test keeps the library loaded, so its record survives the
 // loading and unloading the logo code does.
-class FakeGdiplus : public ::testing::Test {
+class fakeGdiplus : public ::testing::Test {
   protected:
     void SetUp() override {
         module_ = LoadLibraryW(L"render_fake_gdiplus.dll");
@@ -182,7 +182,7 @@ class FakeGdiplus : public ::testing::Test {
     fakeGdiplusState* fake_ = nullptr;
 };
 
-TEST_F(FakeGdiplus, StartFailureDoesNothingElse) {
+TEST_F(fakeGdiplus, startFailureDoesNothingElse) {
     fake_->startStatus = 3;
     EXPECT_EQ(init(), "GDI+ start failed: 3");
     EXPECT_EQ(fake_->startups, 1);
@@ -200,7 +200,7 @@ TEST_F(FakeGdiplus, StartFailureDoesNothingElse) {
     EXPECT_EQ(fake_->shutdowns, 0);
 }
 
-TEST_F(FakeGdiplus, LoadFailureLeavesNoImageAndNoFile) {
+TEST_F(fakeGdiplus, loadFailureLeavesNoImageAndNoFile) {
     struct testCase {
         const char* name;
         int status;
@@ -235,7 +235,7 @@ TEST_F(FakeGdiplus, LoadFailureLeavesNoImageAndNoFile) {
     }
 }
 
-TEST_F(FakeGdiplus, LoadedImageIsDrawnIntoTheSquareAndReleasedAtShutdown) {
+TEST_F(fakeGdiplus, loadedImageIsDrawnIntoTheSquareAndReleasedAtShutdown) {
     ASSERT_EQ(init(), "");
     EXPECT_NE(logo.logoImage, nullptr);
     EXPECT_EQ(logo.logoTempPath, expectedTempPath());

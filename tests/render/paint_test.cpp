@@ -122,9 +122,9 @@ std::vector<probe> join(std::initializer_list<std::vector<probe>> parts) {
 }
 
 // Paints the whole picture for one scan state.
-class Paint : public ::testing::Test {
+class paintTest : public ::testing::Test {
   protected:
-    Paint() : picture_(W, H) {}
+    paintTest() : picture_(W, H) {}
     void paint(const scanSetup& setup, buttonID hover = 0) {
         scopedScanState state(setup);
         hoverButton = hover;
@@ -133,7 +133,7 @@ class Paint : public ::testing::Test {
     canvas picture_;
 };
 
-TEST_F(Paint, NoCheckYet) {
+TEST_F(paintTest, noCheckYet) {
     ASSERT_EQ(logo.logoImage, nullptr) << "these tables expect the substitute logo";
     paint({});
     const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
@@ -145,7 +145,7 @@ TEST_F(Paint, NoCheckYet) {
                                   {"no bar at 0 %, further right", 200, barRow, trackFill}}}));
 }
 
-TEST_F(Paint, RunningBarFollowsProgress) {
+TEST_F(paintTest, runningBarFollowsProgress) {
     const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
     struct testCase {
         int64_t progress;
@@ -159,7 +159,7 @@ TEST_F(Paint, RunningBarFollowsProgress) {
     }
 }
 
-TEST_F(Paint, NarrowWindowStillShowsEightPixelsOfBar) {
+TEST_F(paintTest, narrowWindowStillShowsEightPixelsOfBar) {
     canvas narrow(900, H);
     scopedScanState state(runningCheck(1, "Stage"));
     paintClient(narrow.dc(), 900, H);
@@ -169,7 +169,7 @@ TEST_F(Paint, NarrowWindowStillShowsEightPixelsOfBar) {
                           {"right of the bar", 61, barRow, trackFill}});
 }
 
-TEST_F(Paint, SucceededShowsLevelCardsAndFullBar) {
+TEST_F(paintTest, succeededShowsLevelCardsAndFullBar) {
     const colorRef levelColours[] = {critRed, warnYellow, cyan, okGreen, critRed};
     const int64_t levels[] = {0, 1, 2, 3, 7};
     for (size_t i = 0; i < std::size(levels); ++i) {
@@ -193,14 +193,14 @@ TEST_F(Paint, SucceededShowsLevelCardsAndFullBar) {
     }
 }
 
-TEST_F(Paint, FailedShowsInitialLookWithFullBar) {
+TEST_F(paintTest, failedShowsInitialLookWithFullBar) {
     paint(failedCheck("PowerShell is missing"));
     const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
     expectProbes(picture_, join({fixedProbes(), accentProbes(accents), barProbes(W - 53),
                                  badgeProbes(neutral), saveProbes(false)}));
 }
 
-TEST_F(Paint, HoverLooks) {
+TEST_F(paintTest, hoverLooks) {
     const scanSetup withReport = succeededCheck(evaluatedResult(true), 100);
     const scanSetup withoutReport{};
     const scanSetup running = runningCheck(30, "Stage");
@@ -250,7 +250,7 @@ TEST_F(Paint, HoverLooks) {
     }
 }
 
-TEST_F(Paint, PublishesTheButtonRectangles) {
+TEST_F(paintTest, publishesTheButtonRectangles) {
     paint({});
     ASSERT_EQ(buttonRects.size(), 3u);
     struct expected {
@@ -270,7 +270,7 @@ TEST_F(Paint, PublishesTheButtonRectangles) {
     }
 }
 
-TEST_F(Paint, CardLabelsAreShownUpperCase) {
+TEST_F(paintTest, cardLabelsAreShownUpperCase) {
     // The label row of a card drawn with "über" must look like one drawn with "ÜBER".
     auto labelPixels = [&](const char* label) {
         picture_.clear(rgb(0, 0, 0));
@@ -290,7 +290,7 @@ TEST_F(Paint, CardLabelsAreShownUpperCase) {
     EXPECT_FALSE(lower == other) << "the label row shows no difference at all";
 }
 
-TEST_F(Paint, EveryPaintReleasesItsGdiObjects) {
+TEST_F(paintTest, everyPaintReleasesItsGdiObjects) {
     scopedScanState state(succeededCheck(evaluatedResult(true), 100));
     hoverButton = buttonSave;
     paintClient(picture_.dc(), W, H); // first use may set up GDI caches

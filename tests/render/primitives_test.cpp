@@ -13,22 +13,22 @@ constexpr colorRef paper = rgb(1, 2, 3); // what an untouched pixel holds
 constexpr colorStop blackWhite[] = {{0, 0, 0}, {255, 255, 255}};
 
 // Painting into a small canvas whose every pixel starts as paper.
-class Primitives : public ::testing::Test {
+class primitives : public ::testing::Test {
   protected:
-    Primitives() : canvas_(40, 30) { canvas_.clear(paper); }
+    primitives() : canvas_(40, 30) { canvas_.clear(paper); }
     HDC dc() const { return canvas_.dc(); }
     std::string at(int32_t x, int32_t y) const { return colorText(canvas_.pixel(x, y)); }
     canvas canvas_;
 };
 
-TEST_F(Primitives, FillRectExcludesRightAndBottomEdges) {
+TEST_F(primitives, fillRectExcludesRightAndBottomEdges) {
     fillRect(dc(), 10, 5, 20, 15, rgb(200, 0, 0));
     EXPECT_EQ(at(10, 5), colorText(rgb(200, 0, 0)));
     EXPECT_EQ(at(19, 14), colorText(rgb(200, 0, 0)));
     EXPECT_TRUE(canvas_.untouchedOutside(10, 5, 20, 15, paper));
 }
 
-TEST_F(Primitives, GradientColumnsOverThreePixels) {
+TEST_F(primitives, gradientColumnsOverThreePixels) {
     drawGradientRect(dc(), 10, 5, 13, 8, gradientLeftToRight, blackWhite);
     for (int32_t y = 5; y < 8; ++y) {
         EXPECT_EQ(at(10, y), colorText(rgb(0, 0, 0)));
@@ -38,7 +38,7 @@ TEST_F(Primitives, GradientColumnsOverThreePixels) {
     EXPECT_TRUE(canvas_.untouchedOutside(10, 5, 13, 8, paper));
 }
 
-TEST_F(Primitives, GradientRowsForAnyOtherDirection) {
+TEST_F(primitives, gradientRowsForAnyOtherDirection) {
     drawGradientRect(dc(), 4, 10, 9, 13, 7, blackWhite);
     for (int32_t x = 4; x < 9; ++x) {
         EXPECT_EQ(at(x, 10), colorText(rgb(0, 0, 0)));
@@ -48,7 +48,7 @@ TEST_F(Primitives, GradientRowsForAnyOtherDirection) {
     EXPECT_TRUE(canvas_.untouchedOutside(4, 10, 9, 13, paper));
 }
 
-TEST_F(Primitives, DegenerateGradients) {
+TEST_F(primitives, degenerateGradients) {
     const colorStop flat[] = {{9, 99, 199}};
     const colorStop equal[] = {{5, 6, 7}, {5, 6, 7}, {5, 6, 7}};
     const std::vector<colorStop> none;
@@ -74,7 +74,7 @@ TEST_F(Primitives, DegenerateGradients) {
     }
 }
 
-TEST_F(Primitives, RoundedRectangleCorners) {
+TEST_F(primitives, roundedRectangleCorners) {
     // Radius 0: square corners, the outline at the very corner.
     fillRounded(dc(), 2, 2, 12, 12, 0, rgb(0, 90, 0), rgb(90, 0, 0), 1);
     EXPECT_EQ(at(2, 2), colorText(rgb(90, 0, 0)));
@@ -89,7 +89,7 @@ TEST_F(Primitives, RoundedRectangleCorners) {
     EXPECT_EQ(at(30, 2), colorText(rgb(90, 0, 0)));
 }
 
-TEST_F(Primitives, RoundBorderLeavesTheInside) {
+TEST_F(primitives, roundBorderLeavesTheInside) {
     drawRoundBorder(dc(), 2, 2, 30, 20, 4, rgb(90, 0, 0), 1);
     EXPECT_EQ(at(15, 2), colorText(rgb(90, 0, 0)));
     EXPECT_EQ(at(2, 10), colorText(rgb(90, 0, 0)));
@@ -98,7 +98,7 @@ TEST_F(Primitives, RoundBorderLeavesTheInside) {
     EXPECT_EQ(canvas_.changedInside(7, 3, 25, 19, paper), 0);
 }
 
-TEST_F(Primitives, RoundedGradientIsClippedAndRemovesTheClip) {
+TEST_F(primitives, roundedGradientIsClippedAndRemovesTheClip) {
     // A clipping region set before the call is removed, not restored.
     HRGN earlier = CreateRectRgn(0, 0, 35, 28);
     SelectClipRgn(dc(), earlier);
@@ -116,7 +116,7 @@ TEST_F(Primitives, RoundedGradientIsClippedAndRemovesTheClip) {
     DeleteObject(probe);
 }
 
-TEST_F(Primitives, EveryPrimitiveRestoresTheSelectedObjects) {
+TEST_F(primitives, everyPrimitiveRestoresTheSelectedObjects) {
     HGDIOBJ brush = GetCurrentObject(dc(), OBJ_BRUSH);
     HGDIOBJ pen = GetCurrentObject(dc(), OBJ_PEN);
     HGDIOBJ font = GetCurrentObject(dc(), OBJ_FONT);
@@ -131,7 +131,7 @@ TEST_F(Primitives, EveryPrimitiveRestoresTheSelectedObjects) {
     EXPECT_EQ(GetCurrentObject(dc(), OBJ_FONT), font);
 }
 
-TEST_F(Primitives, EmptyTextTouchesNothing) {
+TEST_F(primitives, emptyTextTouchesNothing) {
     SetBkMode(dc(), OPAQUE);
     SetTextColor(dc(), rgb(4, 5, 6));
     HGDIOBJ font = GetCurrentObject(dc(), OBJ_FONT);
@@ -142,7 +142,7 @@ TEST_F(Primitives, EmptyTextTouchesNothing) {
     EXPECT_TRUE(canvas_.untouchedOutside(0, 0, 0, 0, paper));
 }
 
-TEST_F(Primitives, TextIsTransparentAndStaysInItsRectangle) {
+TEST_F(primitives, textIsTransparentAndStaysInItsRectangle) {
     drawText(dc(), "A long line that cannot fit", 5, 5, 30, 25, fonts.fontBody, rgb(255, 255, 255),
              textLineLeft);
     EXPECT_EQ(GetBkMode(dc()), TRANSPARENT);
@@ -151,7 +151,7 @@ TEST_F(Primitives, TextIsTransparentAndStaysInItsRectangle) {
     EXPECT_TRUE(canvas_.untouchedOutside(5, 5, 30, 25, paper));
 }
 
-TEST(Fonts, EveryFontOfTheSetExists) {
+TEST(fonts, everyFontOfTheSetExists) {
     for (HFONT font : {fonts.fontBrand, fonts.fontHeadline, fonts.fontLabel, fonts.fontValue, fonts.fontBody,
                        fonts.fontSmall, fonts.fontButton}) {
         EXPECT_EQ(GetObjectType(font), DWORD(OBJ_FONT));

@@ -40,7 +40,7 @@ bool isIdentity(const XFORM& x) {
 
 } // namespace
 
-TEST(ScaledDrawing, aRoundedGradientIsClippedToItsScaledShape) {
+TEST(scaledDrawing, aRoundedGradientIsClippedToItsScaledShape) {
     canvas picture(80, 50);
     picture.clear(paper);
     {
@@ -54,7 +54,7 @@ TEST(ScaledDrawing, aRoundedGradientIsClippedToItsScaledShape) {
     EXPECT_TRUE(picture.untouchedOutside(10, 10, 51, 31, paper));
 }
 
-TEST(ScaledDrawing, theLogoImageGoesToItsScaledSquareAndTheTransformStays) {
+TEST(scaledDrawing, theLogoImageGoesToItsScaledSquareAndTheTransformStays) {
     ASSERT_EQ(initGDIPlusAndLogo(), "");
     ASSERT_NE(logo.logoImage, nullptr);
     canvas picture(80, 60);
@@ -74,7 +74,7 @@ TEST(ScaledDrawing, theLogoImageGoesToItsScaledSquareAndTheTransformStays) {
     EXPECT_TRUE(picture.untouchedOutside(13, 9, 46, 42, paper));
 }
 
-TEST(ScaledDrawing, theWholePictureIsDrawnAtItsScaleAndTheDeviceContextRestored) {
+TEST(scaledDrawing, theWholePictureIsDrawnAtItsScaleAndTheDeviceContextRestored) {
     const scopedScanState running(runningCheck(50, "Stage"));
     constexpr int32_t W = 1154, H = 735; // the layout
     canvas picture(640, 400);

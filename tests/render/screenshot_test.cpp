@@ -85,7 +85,7 @@ std::string screenshotDirectory() {
     return directory;
 }
 
-TEST(Screenshots, EachPhaseInBothLanguages) {
+TEST(screenshots, eachPhaseInBothLanguages) {
     pngWriter writer;
     ASSERT_TRUE(writer.ready()) << "GDI+ is not available for encoding";
     ASSERT_EQ(initGDIPlusAndLogo(), "");

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint64_t GiB = 1024ull * 1024 * 1024;
 
-TEST(pciIdsOf, ReadsVendorAndDeviceOfPciIdsOnly) {
+TEST(pciIdsOf, readsVendorAndDeviceOfPciIdsOnly) {
     struct row {
         const char* id;
         std::optional<pciIds> ids;
@@ -62,7 +62,7 @@ videoMemorySources fixtureSources(std::vector<dxgiAdapterMemory> dxgi,
             }};
 }
 
-TEST(pairedVideoMemory, PairsByEqualIdsDxgiFirstThenTheRegistry) {
+TEST(pairedVideoMemory, pairsByEqualIdsDxgiFirstThenTheRegistry) {
     const char* rx6800 = R"(PCI\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\6&1B5D6C4B&0&00000019)";
     const char* rtx4090 = R"(PCI\VEN_10DE&DEV_2684&SUBSYS_16F110DE&REV_A1\4&2A3C1F0&0&0008)";
     const char* rtx3060 = R"(PCI\VEN_10DE&DEV_2504&SUBSYS_397D1462&REV_A1\4&1D7E2A0&0&0010)";
@@ -153,7 +153,7 @@ TEST(pairedVideoMemory, PairsByEqualIdsDxgiFirstThenTheRegistry) {
     }
 }
 
-TEST(supplementCappedVideoMemory, OnlyAnAdapterRamAtTheCapIsReplaced) {
+TEST(supplementCappedVideoMemory, onlyAnAdapterRamAtTheCapIsReplaced) {
     const char* rx6800 = R"(PCI\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\6&1B5D6C4B&0&00000019)";
     struct row {
         const char* label;
@@ -197,7 +197,7 @@ TEST(supplementCappedVideoMemory, OnlyAnAdapterRamAtTheCapIsReplaced) {
     EXPECT_EQ(result.VRAMGB, 16);
 }
 
-TEST(installedVideoMemoryGB, LessThan64MiBBelowAWholeGBCountsAsThatGB) {
+TEST(installedVideoMemoryGB, lessThan64MiBBelowAWholeGBCountsAsThatGB) {
     constexpr double MiB = 1.0 / 1024; // in GB
     const struct {
         const char* label;

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(CpuBenchmark, ChainMatchesUnfusedDoubleArithmetic) {
+TEST(cpuBenchmark, chainMatchesUnfusedDoubleArithmetic) {
     // Expected values from Python, whose floats are IEEE doubles rounded after every operation.
     // A fused multiply-add ends the 100,000-iteration chain at 0x1.093b3857dfd5fp+0 instead.
     struct row {
@@ -23,7 +23,7 @@ TEST(CpuBenchmark, ChainMatchesUnfusedDoubleArithmetic) {
     }
 }
 
-TEST(CpuBenchmark, WorkerCountIsClampedToOneThroughThirtyTwo) {
+TEST(cpuBenchmark, workerCountIsClampedToOneThroughThirtyTwo) {
     const int rows[][2] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {32, 32}, {33, 32}, {64, 32}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r[0]);
@@ -31,17 +31,17 @@ TEST(CpuBenchmark, WorkerCountIsClampedToOneThroughThirtyTwo) {
     }
 }
 
-TEST(CpuBenchmark, WorkersStartOneApart) {
+TEST(cpuBenchmark, workersStartOneApart) {
     EXPECT_EQ(cpuWorkerStart(0), 1.0001);
     EXPECT_EQ(cpuWorkerStart(3), 4.0001);
 }
 
-TEST(CpuBenchmark, RateDividesByTheWindowThenByOneBillion) {
+TEST(cpuBenchmark, rateDividesByTheWindowThenByOneBillion) {
     EXPECT_EQ(cpuGops(8 * 100 * static_cast<std::uint64_t>(cpuOperationsPerPass)), 0.18823529411764706);
     EXPECT_EQ(cpuGops(0), 0.0);
 }
 
-TEST(CpuBenchmark, RealRunCountsWork) {
+TEST(cpuBenchmark, realRunCountsWork) {
     // At least one pass per worker always counts.
     EXPECT_GE(cpuBenchmark(), cpuGops(cpuOperationsPerPass));
 }

@@ -35,7 +35,7 @@ class temporaryDirectoryScope {
     std::vector<std::optional<std::string>> saved_;
 };
 
-TEST(DiskBenchmark, RateIsMebibytesPerSecond) {
+TEST(diskBenchmark, rateIsMebibytesPerSecond) {
     struct row {
         std::int64_t bytes;
         double seconds;
@@ -51,7 +51,7 @@ TEST(DiskBenchmark, RateIsMebibytesPerSecond) {
     }
 }
 
-TEST(DiskBenchmark, ChunkHoldsIndexTimes31) {
+TEST(diskBenchmark, chunkHoldsIndexTimes31) {
     const std::vector<unsigned char> chunk = diskChunk();
     ASSERT_EQ(chunk.size(), 1u << 20);
     const unsigned char first[] = {0, 31, 62, 93, 124, 155, 186, 217};
@@ -62,12 +62,12 @@ TEST(DiskBenchmark, ChunkHoldsIndexTimes31) {
     EXPECT_EQ(chunk.back(), static_cast<unsigned char>(((1u << 20) - 1) * 31 % 256));
 }
 
-TEST(DiskBenchmark, FileIsNamedForTheProcessInTheTemporaryDirectory) {
+TEST(diskBenchmark, fileIsNamedForTheProcessInTheTemporaryDirectory) {
     EXPECT_EQ(diskTestPath(),
               joinPath(temporaryDirectory(), "tnp-hwtest-" + std::to_string(currentProcessId()) + ".tmp"));
 }
 
-TEST(DiskBenchmark, WritesAndReadsTheWholeVolumeAndLeavesNoFile) {
+TEST(diskBenchmark, writesAndReadsTheWholeVolumeAndLeavesNoFile) {
     const std::string path = diskTestPath();
     const diskMeasurement m = measureDisk(path);
     EXPECT_EQ(m.Written, 64 << 20);
@@ -82,7 +82,7 @@ TEST(DiskBenchmark, WritesAndReadsTheWholeVolumeAndLeavesNoFile) {
     EXPECT_EQ(queryPath(path), pathKind::missing);
 }
 
-TEST(DiskBenchmark, UnwritableTemporaryDirectoryGivesZeroAndNoFile) {
+TEST(diskBenchmark, unwritableTemporaryDirectoryGivesZeroAndNoFile) {
     const std::string missingDirectory =
         joinPath(temporaryDirectory(), "tnp-no-such-dir-" + std::to_string(currentProcessId()));
     ASSERT_EQ(queryPath(missingDirectory), pathKind::missing);
@@ -95,7 +95,7 @@ TEST(DiskBenchmark, UnwritableTemporaryDirectoryGivesZeroAndNoFile) {
     EXPECT_EQ(queryPath(missingDirectory), pathKind::missing);
 }
 
-TEST(DiskBenchmark, LeftoverFileIsReusedAndRemoved) {
+TEST(diskBenchmark, leftoverFileIsReusedAndRemoved) {
     const std::string path = diskTestPath();
     ASSERT_EQ(writeWholeFile(path, std::string(3 << 20, 'x'), 0644), "");
 
@@ -108,7 +108,7 @@ TEST(DiskBenchmark, LeftoverFileIsReusedAndRemoved) {
 // Stands in for a disk that fills up: the file-size limit makes writes past it fail with
 // EFBIG, as a full disk fails with ENOSPC. A limit inside a chunk makes the last write
 // partial: its bytes are on the disk and are read back, but the failed write adds nothing.
-TEST(DiskBenchmark, FullDiskEndsWritingAndReadingAtWhatWasWritten) {
+TEST(diskBenchmark, fullDiskEndsWritingAndReadingAtWhatWasWritten) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no per-process file-size limit to stand in for a full disk";
 #else

@@ -4,14 +4,14 @@
 
 namespace {
 
-TEST(MemoryBenchmark, RateIsHalfAGigabyteOverTheSeconds) {
+TEST(memoryBenchmark, rateIsHalfAGigabyteOverTheSeconds) {
     EXPECT_EQ(memoryGbps(0.25), 2.0);
     EXPECT_EQ(memoryGbps(0.5), 1.0);
     EXPECT_EQ(memoryGbps(0), 0.0);
     EXPECT_EQ(memoryGbps(-1), 0.0);
 }
 
-TEST(MemoryBenchmark, RealRunMeasuresSomething) {
+TEST(memoryBenchmark, realRunMeasuresSomething) {
     EXPECT_GT(memoryBenchmark(), 0.0);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(CleanSpace, Table) {
+TEST(cleanSpace, table) {
     const struct {
         std::string input;
         std::string expected;

@@ -17,7 +17,7 @@ psInfo::GPUInfo adapter(const std::string& name, double adapterRAM = 0, const st
     return gpu;
 }
 
-TEST(adapterScore, FirstMatchingRowOfTheLowerCasedNameWins) {
+TEST(adapterScore, firstMatchingRowOfTheLowerCasedNameWins) {
     struct row {
         const char* name;
         int64_t score;
@@ -41,7 +41,7 @@ TEST(adapterScore, FirstMatchingRowOfTheLowerCasedNameWins) {
     }
 }
 
-TEST(chooseGPU, PicksTheHighestScoreAndItsOwnData) {
+TEST(chooseGPU, picksTheHighestScoreAndItsOwnData) {
     struct row {
         const char* label;
         std::vector<psInfo::GPUInfo> gpus;
@@ -134,7 +134,7 @@ TEST(chooseGPU, PicksTheHighestScoreAndItsOwnData) {
 
 // Windows writes trademark marks into adapter names; the score and vendor words look past them,
 // the shown name keeps them.
-TEST(chooseGPU, TrademarkMarksDoNotHideTheWords) {
+TEST(chooseGPU, trademarkMarksDoNotHideTheWords) {
     struct row {
         const char* name;
         int64_t score;
@@ -164,7 +164,7 @@ TEST(chooseGPU, TrademarkMarksDoNotHideTheWords) {
     }
 }
 
-TEST(chooseGPU, ArcListedAfterIntegratedGraphicsIsChosen) {
+TEST(chooseGPU, arcListedAfterIntegratedGraphicsIsChosen) {
     psInfo document;
     document.GPUs = {adapter("Intel(R) UHD Graphics 770", GiB, "31.0.101.4502"),
                      adapter("Intel(R) Arc(TM) A770 Graphics", 4293918720.0, "31.0.101.5186")};
@@ -192,7 +192,7 @@ std::vector<displayClassMemory> noDisplayClassKeys() {
 // Of two entries of equal score that are both not NVIDIA, the later one replaces the chosen one
 // only with more video memory as the check counts it: AdapterRAM, at its cap the DXGI amount
 // paired by IDs, less than 64 MiB below a whole GB counted as that GB.
-TEST(chooseGPU, EqualScoresGoToMoreVideoMemoryExceptForNvidia) {
+TEST(chooseGPU, equalScoresGoToMoreVideoMemoryExceptForNvidia) {
     const std::string igpu = "AMD Radeon(TM) Graphics";
     const std::string rx6800 = R"(PCI\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\6&1B5D6C4B&0&00000019)";
     const std::string rx580 = R"(PCI\VEN_1002&DEV_67DF&SUBSYS_E3871DA2&REV_E7\4&2C07E8F&0&0008)";
@@ -325,7 +325,7 @@ void expectGpu(const HardwareResult& result, const std::string& name, double vra
     EXPECT_EQ(result.GPUVendor, "NVIDIA");
 }
 
-TEST_F(nvidiaTest, AnswerOfTheToolOnPath) {
+TEST_F(nvidiaTest, answerOfTheToolOnPath) {
     const HardwareResult before = nvidiaRecord();
     struct row {
         const char* label;
@@ -372,7 +372,7 @@ TEST_F(nvidiaTest, AnswerOfTheToolOnPath) {
 }
 
 // The pipeline asks DXGI for a capped AdapterRAM only where the tool gave no memory.
-TEST_F(nvidiaTest, TellsWhetherTheToolSuppliedTheMemory) {
+TEST_F(nvidiaTest, tellsWhetherTheToolSuppliedTheMemory) {
     struct row {
         const char* label;
         std::string vendor;
@@ -396,7 +396,7 @@ TEST_F(nvidiaTest, TellsWhetherTheToolSuppliedTheMemory) {
     }
 }
 
-TEST_F(nvidiaTest, SecondCandidateOnlyAfterTheFirstFails) {
+TEST_F(nvidiaTest, secondCandidateOnlyAfterTheFirstFails) {
     installSecondCandidate();
 
     answer("NVIDIA GeForce RTX 4070, 12288, 546.33\n");
@@ -426,7 +426,7 @@ TEST_F(nvidiaTest, SecondCandidateOnlyAfterTheFirstFails) {
     EXPECT_TRUE(isSecondCandidate(started[0])) << started[0];
 }
 
-TEST_F(nvidiaTest, OtherVendorsStartNoProcess) {
+TEST_F(nvidiaTest, otherVendorsStartNoProcess) {
     answer("NVIDIA GeForce RTX 4070, 12288, 546.33\n");
     for (const char* vendor : {"AMD", "Intel", "Unknown", "nvidia", "Nvidia", ""}) {
         SCOPED_TRACE(vendor);
@@ -443,7 +443,7 @@ TEST_F(nvidiaTest, OtherVendorsStartNoProcess) {
 
 // A planted nvidia-smi.exe in the current directory must not run, neither found by a bare-name
 // search nor through a relative PATH entry.
-TEST_F(nvidiaTest, ToolInTheCurrentDirectoryIsNotRun) {
+TEST_F(nvidiaTest, toolInTheCurrentDirectoryIsNotRun) {
     const std::filesystem::path cwd = scratchFolder("cwd");
     copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
     std::filesystem::current_path(cwd);
@@ -458,7 +458,7 @@ TEST_F(nvidiaTest, ToolInTheCurrentDirectoryIsNotRun) {
 
 // With a copy in the current directory the bare name is refused even though PATH holds the
 // tool; the installation folder is asked instead.
-TEST_F(nvidiaTest, ToolInTheCurrentDirectoryMovesOnToTheInstallationFolder) {
+TEST_F(nvidiaTest, toolInTheCurrentDirectoryMovesOnToTheInstallationFolder) {
     installSecondCandidate();
     const std::filesystem::path cwd = scratchFolder("cwd");
     copyStandin("nvidia-smi.exe", cwd / "nvidia-smi.exe");
@@ -473,7 +473,7 @@ TEST_F(nvidiaTest, ToolInTheCurrentDirectoryMovesOnToTheInstallationFolder) {
     EXPECT_TRUE(isSecondCandidate(started[0])) << started[0];
 }
 
-TEST_F(queryTest, FileExistsOnlyForFiles) {
+TEST_F(queryTest, fileExistsOnlyForFiles) {
     const std::string file = scratchFile("d3d12.dll", "MZ");
     EXPECT_TRUE(fileExists(file));
     EXPECT_FALSE(fileExists(""));

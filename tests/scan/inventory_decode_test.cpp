@@ -133,7 +133,7 @@ const validCase validCases[] = {
      [](psInfo& d) { d.OS.Caption = "second"; }},
 };
 
-TEST(DecodeInventory, ValidDocuments) {
+TEST(decodeInventory, validDocuments) {
     for (const validCase& c : validCases) {
         SCOPED_TRACE(c.name);
         const decodeOutcome outcome = decodeInventory(c.json);
@@ -144,7 +144,7 @@ TEST(DecodeInventory, ValidDocuments) {
     }
 }
 
-TEST(DecodeInventory, InvalidDocumentsFailAsAWhole) {
+TEST(decodeInventory, invalidDocumentsFailAsAWhole) {
     const struct {
         const char* name;
         std::string json;
@@ -188,7 +188,7 @@ TEST(DecodeInventory, InvalidDocumentsFailAsAWhole) {
 
 // The JSON reader takes a NUL byte for the end of its input. A NUL is content like any other
 // byte: after the document it is trailing content, inside a text a raw control character.
-TEST(DecodeInventory, NulBytesAreContentNotTheEnd) {
+TEST(decodeInventory, nulBytesAreContentNotTheEnd) {
     using namespace std::string_literals;
     const std::string doc = R"({"OS":{"Caption":"W"}})";
     const struct {
@@ -224,14 +224,14 @@ TEST(DecodeInventory, NulBytesAreContentNotTheEnd) {
     EXPECT_EQ(trailing.document.OS.Caption, "W");
 }
 
-TEST(DecodeInventory, DeeplyNestedUnknownMemberNeitherCrashesNorFails) {
+TEST(decodeInventory, deeplyNestedUnknownMemberNeitherCrashesNorFails) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const decodeOutcome outcome = decodeInventory(R"({"OS":{"Caption":"W"},"Junk":)" + deep + "}");
     ASSERT_TRUE(outcome.ok) << outcome.reason;
     EXPECT_EQ(outcome.document.OS.Caption, "W");
 }
 
-TEST(DecodeInventory, RealisticWindows11Document) {
+TEST(decodeInventory, realisticWindows11Document) {
     // As ConvertTo-Json -Compress writes it on a Windows 11 laptop (DriverDate as a /Date()/ text,
     // the integrated GPU's 32-bit AdapterRAM, a trailing line break from the console).
     const std::string json =

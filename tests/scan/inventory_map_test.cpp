@@ -15,7 +15,7 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-TEST(MapInventory, TextFields) {
+TEST(mapInventory, textFields) {
     psInfo doc;
     doc.OS.Caption = "  Microsoft   Windows 11 Pro ";
     doc.OS.Version = "10.0.22631";
@@ -29,7 +29,7 @@ TEST(MapInventory, TextFields) {
     EXPECT_EQ(r.CPUName, "Intel(R) Core(TM) i7-12700H");
 }
 
-TEST(MapInventory, VersionPartsAreTakenWithoutTrimming) {
+TEST(mapInventory, versionPartsAreTakenWithoutTrimming) {
     psInfo doc;
     EXPECT_EQ(mapInventory(doc).OSVersion, " (Build )");
     doc.OS.Version = " 10.0 ";
@@ -37,7 +37,7 @@ TEST(MapInventory, VersionPartsAreTakenWithoutTrimming) {
     EXPECT_EQ(mapInventory(doc).OSVersion, " 10.0  (Build )");
 }
 
-TEST(MapInventory, CountsTruncateTowardZero) {
+TEST(mapInventory, countsTruncateTowardZero) {
     const struct {
         double value;
         int64_t expected;
@@ -67,7 +67,7 @@ TEST(MapInventory, CountsTruncateTowardZero) {
     }
 }
 
-TEST(MapInventory, MemoryAndDiskSizes) {
+TEST(mapInventory, memoryAndDiskSizes) {
     // The same raw number in all four fields: memory counts KiB, the disk counts bytes.
     const struct {
         double raw;
@@ -100,7 +100,7 @@ TEST(MapInventory, MemoryAndDiskSizes) {
 // Memory documents as Windows writes them: visible KiB in the OS object, the installed bytes
 // as the document's own member. Settings says "Installed RAM 8.00 GB (7.84 GB usable)"; the
 // thresholds of 8, 16 and 32 GB mean the first number.
-TEST(MapInventory, InstalledMemoryCountsBetweenVisibleAndTwiceVisible) {
+TEST(mapInventory, installedMemoryCountsBetweenVisibleAndTwiceVisible) {
     const struct {
         const char* name;
         const char* installed; // the InstalledMemory member as JSON, or null for none
@@ -142,7 +142,7 @@ TEST(MapInventory, InstalledMemoryCountsBetweenVisibleAndTwiceVisible) {
 
 // What the installed amount changes in the verdict: 7.84 GB visible is no longer "less than
 // 8 GB", and 15.7 GB visible no longer asks for 16 GB.
-TEST(MapInventory, InstalledMemoryDecidesTheMemoryNotes) {
+TEST(mapInventory, installedMemoryDecidesTheMemoryNotes) {
     const struct {
         const char* name;
         double visibleKiB;
@@ -172,14 +172,14 @@ TEST(MapInventory, InstalledMemoryDecidesTheMemoryNotes) {
     }
 }
 
-TEST(MapInventory, NPUCountsEntriesNotTheirContent) {
+TEST(mapInventory, npuCountsEntriesNotTheirContent) {
     psInfo doc;
     EXPECT_FALSE(mapInventory(doc).NPU);
     doc.NPUs.resize(1); // an entry decoded from null
     EXPECT_TRUE(mapInventory(doc).NPU);
 }
 
-TEST(MapInventory, LeavesEveryOtherFieldAtZero) {
+TEST(mapInventory, leavesEveryOtherFieldAtZero) {
     psInfo doc;
     doc.OS.Caption = "Microsoft Windows 11 Pro";
     doc.GPUs.push_back({"NVIDIA GeForce RTX 4070", 4293918720.0, "31.0.15.5222", "", "", "OK"});

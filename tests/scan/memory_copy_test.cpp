@@ -8,7 +8,7 @@ namespace {
 
 // The vector loop covers aligned blocks only; the bytes before and after go another way.
 // Every size and offset must copy exactly its range and touch nothing around it.
-TEST(StreamingCopy, CopiesExactlyTheRangeAtAnyAlignment) {
+TEST(streamingCopy, copiesExactlyTheRangeAtAnyAlignment) {
     const size_t sizes[] = {0, 1, 15, 16, 31, 33, 127, 128, 129, 255, 4096 + 77, (1u << 20) + 5};
     const size_t offsets[][2] = {{0, 0}, {1, 0}, {0, 1}, {7, 13}, {31, 31}, {32, 17}};
     const size_t guard = 64;

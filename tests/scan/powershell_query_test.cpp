@@ -50,7 +50,7 @@ class powerShellTest : public queryTest {
     }
 };
 
-TEST(encodePowerShell, GivesBase64OfUtf16LittleEndian) {
+TEST(encodePowerShell, givesBase64OfUtf16LittleEndian) {
     struct row {
         std::string text, expected;
     } rows[] = {
@@ -68,7 +68,7 @@ TEST(encodePowerShell, GivesBase64OfUtf16LittleEndian) {
     }
 }
 
-TEST(encodePowerShell, InventoryScriptEncodesTo3112Characters) {
+TEST(encodePowerShell, inventoryScriptEncodesTo3112Characters) {
     ASSERT_EQ(inventoryScript.size(), 1167u);
     const std::string encoded = encodePowerShell(inventoryScript);
     EXPECT_EQ(encoded.size(), 3112u);
@@ -80,7 +80,7 @@ TEST(encodePowerShell, InventoryScriptEncodesTo3112Characters) {
 // The NPU statement's pattern as the script holds it, applied as PowerShell's -match applies it
 // (for these names ECMAScript with case ignored agrees with .NET). "npu" inside "Input" must not
 // count, or every English Windows PC with a USB keyboard or a touchpad has an NPU.
-TEST(inventoryScript, NpuPatternTakesRealNpusOnly) {
+TEST(inventoryScript, npuPatternTakesRealNpusOnly) {
     EXPECT_NE(inventoryScript.find(std::string(npuNamePattern)), std::string::npos);
     EXPECT_EQ(npuClassGuid, "{f01a9d53-3ff6-48d2-9f97-c8a7004be10c}");
     const std::regex pattern(std::string(npuNamePattern), std::regex::ECMAScript | std::regex::icase);
@@ -106,7 +106,7 @@ TEST(inventoryScript, NpuPatternTakesRealNpusOnly) {
     }
 }
 
-TEST_F(powerShellTest, RunsPowerShellWithTheEncodedScriptAndDecodesTheDocument) {
+TEST_F(powerShellTest, runsPowerShellWithTheEncodedScriptAndDecodesTheDocument) {
     const std::filesystem::path argsFile = scratch / "args.txt";
     setEnvironment("FAKE_TOOL_ARGS_FILE", utf8Path(argsFile));
 
@@ -124,7 +124,7 @@ TEST_F(powerShellTest, RunsPowerShellWithTheEncodedScriptAndDecodesTheDocument) 
                                        encodePowerShell(inventoryScript) + "\n");
 }
 
-TEST_F(powerShellTest, SucceedsWhateverStandardErrorSaysWhenTheExitStatusIsZero) {
+TEST_F(powerShellTest, succeedsWhateverStandardErrorSaysWhenTheExitStatusIsZero) {
     const powerShellOutcome warned = query(sampleDocument, "WARNUNG: Das Modul ist veraltet.\r\n", 0);
     EXPECT_TRUE(warned.ok) << warned.error;
 
@@ -136,7 +136,7 @@ TEST_F(powerShellTest, SucceedsWhateverStandardErrorSaysWhenTheExitStatusIsZero)
     EXPECT_EQ(blank.document.OS.Caption, "   ");
 }
 
-TEST_F(powerShellTest, FailuresGiveTheirErrorTexts) {
+TEST_F(powerShellTest, failuresGiveTheirErrorTexts) {
     const std::string prefix = powershellError + ": ";
     const std::string noCaption = without(sampleDocument, "Microsoft Windows 11 Pro");
     const std::string noCpuName =
@@ -180,7 +180,7 @@ TEST_F(powerShellTest, FailuresGiveTheirErrorTexts) {
 }
 
 // Neither a relative PATH entry nor the current directory may lead to a powershell.exe there.
-TEST_F(powerShellTest, PowerShellMissingFromPathIsNotTakenFromTheCurrentDirectory) {
+TEST_F(powerShellTest, powerShellMissingFromPathIsNotTakenFromTheCurrentDirectory) {
     const std::filesystem::path cwd = scratchFolder("cwd");
     copyStandin("powershell.exe", cwd / "powershell.exe");
     std::filesystem::current_path(cwd);
@@ -197,7 +197,7 @@ TEST_F(powerShellTest, PowerShellMissingFromPathIsNotTakenFromTheCurrentDirector
 }
 
 // A powershell.exe in the current directory stops the query, although PATH holds another.
-TEST_F(powerShellTest, PowerShellInTheCurrentDirectoryFailsTheQueryWithItsReason) {
+TEST_F(powerShellTest, powerShellInTheCurrentDirectoryFailsTheQueryWithItsReason) {
     const std::filesystem::path cwd = scratchFolder("cwd");
     copyStandin("powershell.exe", cwd / "powershell.exe");
     std::filesystem::current_path(cwd);
@@ -212,7 +212,7 @@ TEST_F(powerShellTest, PowerShellInTheCurrentDirectoryFailsTheQueryWithItsReason
     EXPECT_FALSE(std::filesystem::exists(runLog));
 }
 
-TEST_F(powerShellTest, MegabyteOnBothStreamsDoesNotStall) {
+TEST_F(powerShellTest, megabyteOnBothStreamsDoesNotStall) {
     setEnvironment("FAKE_TOOL_FLOOD", std::to_string(1 << 20));
     EXPECT_EQ(query("", "", 0).error, parseError);
     EXPECT_EQ(query("", "", 1).error, powershellError + ": " + std::string(180, 'e') + "\xe2\x80\xa6");

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(CaseMap, SimpleMappingOfCodePoints) {
+TEST(caseMap, simpleMappingOfCodePoints) {
     const struct {
         char32_t c;
         char32_t lower;
@@ -82,7 +82,7 @@ TEST(CaseMap, SimpleMappingOfCodePoints) {
     }
 }
 
-TEST(CaseMap, Texts) {
+TEST(caseMap, texts) {
     const struct {
         std::string input;
         std::string lower;

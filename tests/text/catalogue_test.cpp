@@ -21,7 +21,7 @@ std::vector<catalogueEntry> entries() {
 }
 
 // Sets the language for one test and restores it afterwards.
-class LanguageFlag : public testing::Test {
+class languageFlag : public testing::Test {
   protected:
     void TearDown() override { germanUI = saved_; }
     bool saved_ = germanUI;
@@ -52,7 +52,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
     return count;
 }
 
-TEST(Catalogue, KeysAreUniqueLowerSnakeCase) {
+TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
     EXPECT_EQ(all.size(), 102u);
     std::set<std::string_view> keys;
@@ -66,7 +66,7 @@ TEST(Catalogue, KeysAreUniqueLowerSnakeCase) {
 }
 
 // The rules every text keeps, in both languages.
-TEST(Catalogue, TextsKeepTheTypographicRules) {
+TEST(catalogue, textsKeepTheTypographicRules) {
     // Beyond ASCII, only these characters appear.
     const std::set<char32_t> allowed = {U'ä', U'ö', U'ü', U'Ä', U'ß', 0x2026, 0x00B7, 0x2013};
     for (const auto& e : entries()) {
@@ -113,7 +113,7 @@ TEST(Catalogue, TextsKeepTheTypographicRules) {
 
 // Callers fill the format texts with one argument list for both languages; every other text
 // must hold no placeholder at all.
-TEST(Catalogue, FormatTextsHoldTheSamePlaceholders) {
+TEST(catalogue, formatTextsHoldTheSamePlaceholders) {
     const struct {
         const char* key;
         std::vector<std::string> expected;
@@ -139,7 +139,7 @@ TEST(Catalogue, FormatTextsHoldTheSamePlaceholders) {
     EXPECT_EQ(formatTexts, std::size(formats));
 }
 
-TEST_F(LanguageFlag, FormatTextsFillInBothLanguages) {
+TEST_F(languageFlag, formatTextsFillInBothLanguages) {
     germanUI = false;
     EXPECT_EQ(format(tr("cpu_card_detail"), {8, 16, 123.456}), "8 cores · 16 threads · 123.46 GOPS");
     EXPECT_EQ(format(tr("ram_card_detail"), {7.95, 12.25}), "8.0 GB free · 12.2 GB/s");
@@ -157,7 +157,7 @@ TEST_F(LanguageFlag, FormatTextsFillInBothLanguages) {
               "Der Bericht wurde gespeichert unter:\nC:\\Users\\anna\\Desktop\\report.txt");
 }
 
-TEST_F(LanguageFlag, TrChoosesTheLanguage) {
+TEST_F(languageFlag, trChoosesTheLanguage) {
     const struct {
         const char* key;
         const char* english;
@@ -237,7 +237,7 @@ TEST_F(LanguageFlag, TrChoosesTheLanguage) {
     }
 }
 
-TEST_F(LanguageFlag, TrReturnsUnknownKeysUnchanged) {
+TEST_F(languageFlag, trReturnsUnknownKeysUnchanged) {
     for (bool german : {false, true}) {
         germanUI = german;
         for (const char* key : {"", "no_such_key", "OS", "rec", "saved_message ", "Schließen", "%s"}) {
@@ -250,7 +250,7 @@ TEST_F(LanguageFlag, TrReturnsUnknownKeysUnchanged) {
     }
 }
 
-TEST_F(LanguageFlag, TrReturnsPiecesThatCallersRelyOn) {
+TEST_F(languageFlag, trReturnsPiecesThatCallersRelyOn) {
     for (bool german : {false, true}) {
         germanUI = german;
         SCOPED_TRACE(german ? "German" : "English");
@@ -268,7 +268,7 @@ TEST_F(LanguageFlag, TrReturnsPiecesThatCallersRelyOn) {
     }
 }
 
-TEST(Language, GermanForEveryGermanVariant) {
+TEST(language, germanForEveryGermanVariant) {
     const struct {
         uint16_t id;
         bool german;
@@ -292,7 +292,7 @@ TEST(Language, GermanForEveryGermanVariant) {
     }
 }
 
-TEST(Language, LocaleVariablesGiveALanguageId) {
+TEST(language, localeVariablesGiveALanguageId) {
     const struct {
         const char* lcAll;
         const char* lcMessages;
@@ -325,7 +325,7 @@ TEST(Language, LocaleVariablesGiveALanguageId) {
     }
 }
 
-TEST_F(LanguageFlag, DetectFollowsThePlatformLanguage) {
+TEST_F(languageFlag, detectFollowsThePlatformLanguage) {
     germanUI = !isGermanLanguage(userUILanguage());
     detectGermanUI();
     EXPECT_EQ(germanUI, isGermanLanguage(userUILanguage()));

@@ -10,7 +10,7 @@ namespace {
 
 // Fixed-point text must be the exact binary value rounded half to even, as glibc prints it;
 // msvcrt's printf rounds ties away from zero and would make the two builds disagree.
-TEST(FixedPoint, RoundsTheExactBinaryValue) {
+TEST(fixedPoint, roundsTheExactBinaryValue) {
     const struct {
         double value;
         int decimals;
@@ -52,7 +52,7 @@ TEST(FixedPoint, RoundsTheExactBinaryValue) {
     }
 }
 
-TEST(FixedPoint, LargestDoubleHasAllItsDigits) {
+TEST(fixedPoint, largestDoubleHasAllItsDigits) {
     const std::string text = fixedPoint(std::numeric_limits<double>::max(), 2);
     EXPECT_EQ(text.size(), 309u + 3u);
     EXPECT_EQ(text.substr(0, 17), "17976931348623157");
@@ -65,7 +65,7 @@ TEST(FixedPoint, LargestDoubleHasAllItsDigits) {
     EXPECT_EQ(many.substr(many.size() - 268), "." + std::string(267, '0'));
 }
 
-TEST(Format, Verbs) {
+TEST(format, verbs) {
     const struct {
         std::string actual;
         const char* expected;
@@ -114,7 +114,7 @@ TEST(Format, Verbs) {
 }
 
 // The report's label column: widths count code points, so German labels line up too.
-TEST(Format, WidthCountsCodePoints) {
+TEST(format, widthCountsCodePoints) {
     const struct {
         std::string actual;
         std::string expected;
@@ -137,7 +137,7 @@ TEST(Format, WidthCountsCodePoints) {
 }
 
 // A pattern and its arguments that do not fit together must still give a text, never a crash.
-TEST(Format, MismatchedArgumentsStillGiveText) {
+TEST(format, mismatchedArgumentsStillGiveText) {
     EXPECT_EQ(format("%d and %d", {1}), "1 and %!d(MISSING)");
     EXPECT_EQ(format("%d", {1, 2}), "1");
     EXPECT_EQ(format("abc%-", {1}), "abc%-");

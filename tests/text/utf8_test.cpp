@@ -9,7 +9,7 @@ namespace {
 
 constexpr char32_t bad = 0xFFFD;
 
-TEST(Utf8Decode, ValidAndInvalidSequences) {
+TEST(utf8Decode, validAndInvalidSequences) {
     const struct {
         std::string input;
         std::vector<char32_t> expected;
@@ -67,7 +67,7 @@ TEST(Utf8Decode, ValidAndInvalidSequences) {
     }
 }
 
-TEST(Utf8Encode, RoundTripAndReplacement) {
+TEST(utf8Encode, roundTripAndReplacement) {
     const std::string valid = "Prüfung läuft … · Tonvelo Pro – Fehler \xF0\x9F\x98\x80";
     EXPECT_EQ(encodeUtf8(decodeUtf8(valid)), valid);
     EXPECT_EQ(sanitizeUtf8(valid), valid);
@@ -103,7 +103,7 @@ TEST(Utf8Encode, RoundTripAndReplacement) {
     }
 }
 
-TEST(Utf8Count, CountsAndCutsCodePoints) {
+TEST(utf8Count, countsAndCutsCodePoints) {
     EXPECT_EQ(countCodePoints("Prüfung läuft …"), 15u);
     EXPECT_EQ(countCodePoints("\xF0\x9F\x98\x80x"), 2u);
 
@@ -135,7 +135,7 @@ TEST(Utf8Count, CountsAndCutsCodePoints) {
     }
 }
 
-TEST(Utf16, RoundTripWithCharacterAboveBmp) {
+TEST(utf16, roundTripWithCharacterAboveBmp) {
     const std::string text = "a\xF0\x9F\x98\x80ä€";
     const std::u16string wide = toUtf16(text);
     EXPECT_EQ(wide,
@@ -145,7 +145,7 @@ TEST(Utf16, RoundTripWithCharacterAboveBmp) {
     EXPECT_EQ(fromUtf16(u""), "");
 }
 
-TEST(Utf16, InvalidInputBecomesReplacement) {
+TEST(utf16, invalidInputBecomesReplacement) {
     EXPECT_EQ(toUtf16("a\xFF"
                       "b"),
               (std::u16string{u'a', char16_t(0xFFFD), u'b'}));
@@ -166,7 +166,7 @@ TEST(Utf16, InvalidInputBecomesReplacement) {
     }
 }
 
-TEST(UnicodeSpace, WhiteSpaceProperty) {
+TEST(unicodeSpace, whiteSpaceProperty) {
     for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028,
                        0x2029, 0x202F, 0x205F, 0x3000})
         EXPECT_TRUE(isUnicodeSpace(c)) << std::hex << uint32_t(c);
@@ -176,7 +176,7 @@ TEST(UnicodeSpace, WhiteSpaceProperty) {
         EXPECT_FALSE(isUnicodeSpace(c)) << std::hex << uint32_t(c);
 }
 
-TEST(UnicodeSpace, TrimSpace) {
+TEST(unicodeSpace, trimSpace) {
     const struct {
         std::string input;
         std::string expected;

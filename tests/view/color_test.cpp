@@ -14,19 +14,19 @@ bool sameStop(colorStop a, colorStop b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-TEST(Color, RgbPutsRedInTheLowestByte) {
+TEST(color, rgbPutsRedInTheLowestByte) {
     EXPECT_EQ(rgb(1, 2, 3), 0x030201u);
     EXPECT_EQ(rgb(255, 0, 0), 0x0000FFu);
     EXPECT_EQ(rgb(colorStop{8, 217, 255}), rgb(8, 217, 255));
 }
 
-TEST(Color, Max32) {
+TEST(color, max32) {
     EXPECT_EQ(max32(7, 8), 8);
     EXPECT_EQ(max32(8, 7), 8);
     EXPECT_EQ(max32(-3, -9), -3);
 }
 
-TEST(Color, InterpolateColors) {
+TEST(color, interpolateColors) {
     const std::vector<colorStop> blackWhite{black, white};
     const std::vector<colorStop> three{{0, 0, 0}, {200, 100, 50}, {0, 255, 100}};
     const std::vector<colorStop> single{{12, 34, 56}};
@@ -61,7 +61,7 @@ TEST(Color, InterpolateColors) {
     }
 }
 
-TEST(Color, InterpolateColorsOfNoStopsIsBlack) {
+TEST(color, interpolateColorsOfNoStopsIsBlack) {
     EXPECT_TRUE(sameStop(interpolateColors({}, 0.5), black));
 }
 

@@ -11,12 +11,12 @@
 namespace {
 
 // English texts throughout; the language choice is restored afterwards.
-class PanelContent : public ::testing::Test {
+class panelContent : public ::testing::Test {
   protected:
     languageScope english{false};
 };
 
-TEST_F(PanelContent, StatusLineAndShownPercentage) {
+TEST_F(panelContent, statusLineAndShownPercentage) {
     struct testCase {
         const char* name;
         bool scanning;
@@ -47,7 +47,7 @@ TEST_F(PanelContent, StatusLineAndShownPercentage) {
     }
 }
 
-TEST_F(PanelContent, ProgressBarRightEdge) {
+TEST_F(panelContent, progressBarRightEdge) {
     struct testCase {
         int32_t W;
         int64_t percent;
@@ -68,7 +68,7 @@ TEST_F(PanelContent, ProgressBarRightEdge) {
     }
 }
 
-TEST_F(PanelContent, CardsToShow) {
+TEST_F(panelContent, cardsToShow) {
     // No check yet, or a failed one: the placeholder cards.
     std::vector<ResultCard> idle = cardsToShow(nullptr, false);
     ASSERT_EQ(idle.size(), 6u);
@@ -97,7 +97,7 @@ TEST_F(PanelContent, CardsToShow) {
     EXPECT_EQ(shown[1].State, cardCritical);
 }
 
-TEST_F(PanelContent, SummaryByPhase) {
+TEST_F(panelContent, summaryByPhase) {
     HardwareResult result;
     result.Title = "Well suited";
     result.Badge = "GOOD";
@@ -125,7 +125,7 @@ TEST_F(PanelContent, SummaryByPhase) {
     EXPECT_EQ(summaryFor(nullptr, false).badge, "Noch nicht geprüft");
 }
 
-TEST_F(PanelContent, LevelAndAccentColours) {
+TEST_F(panelContent, levelAndAccentColours) {
     struct testCase {
         int64_t value;
         colorRef level;
