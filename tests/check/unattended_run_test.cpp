@@ -8,9 +8,9 @@
 #include <string>
 
 #include "check/check_record.h"
+#include "check/pipeline_support.h"
 #include "check/scan_state.h"
 #include "check/unattended_run.h"
-#include "check/pipeline_support.h"
 #include "platform/files.h"
 #include "scan/inventory_document.h"
 #include "support/language_scope.h"

@@ -147,10 +147,9 @@ TEST(displayScale, theClientAtEachScaleAndScreen) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         const clientFit fit = fitScaledClientToWorkArea(1144, 721, r.scale, 16, 39, r.work);
-        const double expected =
-            r.factor != 0 ? r.factor
-                          : std::min(double(r.work.right - r.work.left - 16) / 1144,
-                                     double(r.work.bottom - r.work.top - 39) / 721);
+        const double expected = r.factor != 0 ? r.factor
+                                              : std::min(double(r.work.right - r.work.left - 16) / 1144,
+                                                         double(r.work.bottom - r.work.top - 39) / 721);
         EXPECT_DOUBLE_EQ(fit.factor, expected);
         EXPECT_LE(fit.factor, r.scale);
         EXPECT_EQ(fit.clientWidth, r.width);
