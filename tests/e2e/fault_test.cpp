@@ -666,7 +666,7 @@ TEST_P(faultTest, losesNothingAndLeavesNothingBehind) {
         EXPECT_NE(running.find(row.nvidia ? "nvidia-smi.exe" : "powershell.exe"), std::string::npos)
             << running;
         Sleep(3000);
-        EXPECT_TRUE(shows(held, wholeClient, "still-held", {}, 5000));
+        EXPECT_TRUE(shows(held, wholeClient, "still-held"));
         break;
     }
     case checkEnd::succeeds: {

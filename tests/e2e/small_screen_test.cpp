@@ -291,7 +291,7 @@ TEST_F(screenFitAtDpi, theWindowIsDrawnAtTheDisplayScaleAndItsButtonsAct) {
     // The picture at that size, painted by the product's own code, pixel for pixel; and not the
     // 96-dpi picture stretched, whose letters would be blurred.
     const picture expected = paintExpectedScaled({}, scale, W, H);
-    ASSERT_TRUE(showsPicture(expected, {0, 0, W, H}, "scaled", 60000));
+    ASSERT_TRUE(showsPicture(expected, {0, 0, W, H}, "scaled", busyMachineWaitMs));
     picture layout;
     layout.W = scale.W;
     layout.H = scale.H;
