@@ -56,6 +56,14 @@ struct HardwareResult {
     double MemoryGBps = 0;
     double DiskWriteMBps = 0;
     double DiskReadMBps = 0;
+    // Measured AI throughput: FMA chains on every logical processor, and a compute shader on
+    // the chosen graphics card run in a child process (0: not measured; GPUTestError says why).
+    double CPUVectorGFLOPS = 0;
+    std::string CPUVectorPath; // "AVX2+FMA", "AVX" or "SSE2"
+    double GPUComputeGFLOPS = 0;
+    std::string D3D12FeatureLevel; // highest supported, such as "12_1"; empty without a device
+    bool DirectMLDevice = false;   // DMLCreateDevice succeeded on that device
+    std::string GPUTestError;      // empty when the graphics card test succeeded
     bool OnBattery = false; // on battery power or in battery saver when the short tests began
     int64_t Level = levelBad;
     std::string Title;
