@@ -6,17 +6,12 @@
 
 #include "check/program_version.h"
 #include "text/catalogue.h"
+#include "text/text_helpers.h"
 
 namespace {
 
 // Keys keep the order in which they are set, the order README.md documents.
 using json = nlohmann::ordered_json;
-
-void appendDigits(std::string& out, int value, int digits) {
-    std::string text = std::to_string(value);
-    if (int(text.size()) < digits) out.append(size_t(digits) - text.size(), '0');
-    out += text;
-}
 
 // The catalogue's stem of the level's title, badge and summary keys.
 json levelKey(int64_t level) {
@@ -93,24 +88,11 @@ json hardwareFields(const HardwareResult& r) {
 } // namespace
 
 std::string isoLocalTime(const localTime& t) {
-    std::string text;
-    appendDigits(text, t.year, 4);
-    text += '-';
-    appendDigits(text, t.month, 2);
-    text += '-';
-    appendDigits(text, t.day, 2);
-    text += 'T';
-    appendDigits(text, t.hour, 2);
-    text += ':';
-    appendDigits(text, t.minute, 2);
-    text += ':';
-    appendDigits(text, t.second, 2);
     const int offset = std::abs(t.utcOffsetMinutes);
-    text += t.utcOffsetMinutes < 0 ? '-' : '+';
-    appendDigits(text, offset / 60, 2);
-    text += ':';
-    appendDigits(text, offset % 60, 2);
-    return text;
+    return zeroPadded(t.year, 4) + "-" + zeroPadded(t.month, 2) + "-" + zeroPadded(t.day, 2) + "T" +
+           zeroPadded(t.hour, 2) + ":" + zeroPadded(t.minute, 2) + ":" + zeroPadded(t.second, 2) +
+           (t.utcOffsetMinutes < 0 ? "-" : "+") + zeroPadded(offset / 60, 2) + ":" +
+           zeroPadded(offset % 60, 2);
 }
 
 std::string catalogueKeyOf(std::string_view text, std::string_view prefix) {
@@ -126,7 +108,7 @@ std::string catalogueKeyOf(std::string_view text, std::string_view prefix) {
 std::string checkRecordJson(const HardwareResult* result, std::string_view error,
                             const localTime& checkedAt) {
     json record;
-    record["program"] = "Tonvelo Pro \u2013 Hardware-Test";
+    record["program"] = programName;
     record["version"] = programVersion;
     record["checkedAt"] = isoLocalTime(checkedAt);
     record["language"] = germanUI ? "de" : "en";

@@ -4,6 +4,7 @@
 
 #include "platform/ui_language.h"
 #include "text/catalogue.h"
+#include "text/text_helpers.h"
 #include "text/utf8.h"
 
 // ---- Splitting ---------------------------------------------------------------------------------
@@ -69,17 +70,6 @@ std::vector<std::string> splitCommandLine(std::u16string_view line) {
 // ---- Reading the switches ----------------------------------------------------------------------
 
 namespace {
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = lowerAscii(c);
-    return lower;
-}
 
 // The name of a switch ("/Report" -> "report", "--json" -> "json"), or none for an argument
 // that is no switch.

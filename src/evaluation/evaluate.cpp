@@ -5,12 +5,9 @@
 #include "text/case_map.h"
 #include "text/catalogue.h"
 #include "text/format.h"
+#include "text/text_helpers.h"
 
 namespace {
-
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != text.npos;
-}
 
 // Voice cloning runs acceptably on CUDA or DirectML with 6 GB of video memory, or on an NPU
 // whatever the video memory.

@@ -3,17 +3,11 @@
 #include "evaluation/cards.h"
 #include "text/catalogue.h"
 #include "text/format.h"
+#include "text/text_helpers.h"
 
 namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
-
-// Decimal with leading zeros up to the given number of digits.
-std::string zeroPadded(int value, size_t digits) {
-    std::string text = std::to_string(value);
-    if (text.size() < digits) text.insert(0, digits - text.size(), '0');
-    return text;
-}
 
 // DD.MM.YYYY HH:MM:SS, the same in both languages.
 std::string dateText(const localTime& t) {

@@ -42,3 +42,27 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
 // lookUpOnSearchPath, then runProcess; a failed lookup gives started == false with its reason
 // (for a name that is not found, the platform's "file not found" text).
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments);
+
+// ---- The platform's halves of lookUpOnSearchPath (process_win.cpp, process_posix.cpp) ----------
+// process.cpp holds the lookup itself; these say what a name, a path and PATH mean here.
+
+// The file names a bare program name stands for, in the order they are tried: on Windows the
+// name as given when it has an extension, then with each extension of PATHEXT; elsewhere the
+// name alone. None when the name is empty or holds a path separator (or a drive).
+std::vector<std::string> programFileNames(std::string_view name);
+
+// The absolute directories of PATH, in order (on Windows without the quotes cmd.exe accepts):
+// an empty or relative entry would mean the current directory, or one below it.
+std::vector<std::string> absoluteSearchPathDirectories();
+
+// Whether a program could be started from the path: a file, executable where that is a property.
+bool isProgramFile(const std::string& path);
+
+// By the file system's identity, not by spelling, so that two spellings and a link lead to the
+// same file. A path that cannot be examined is the same as nothing.
+bool sameFile(const std::string& a, const std::string& b);
+
+std::string currentDirectory();
+
+// The platform's error code for a file that does not exist (ERROR_FILE_NOT_FOUND, ENOENT).
+uint32_t fileNotFoundCode();

@@ -11,6 +11,7 @@
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "text/text_helpers.h"
 
 extern char** environ;
 
@@ -28,20 +29,6 @@ struct scopedFd {
         fd = -1;
     }
 };
-
-bool isExecutableFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// By device and inode, not by spelling: "/opt/tool", "/opt//tool/" and a link lead to the
-// same file. A path that cannot be examined is the same as nothing.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 std::string startFailure(std::string_view program, int code) {
     return "start " + std::string(program) + ": " + systemErrorText(uint32_t(code));
@@ -74,52 +61,40 @@ void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 } // namespace
 
-searchPathResult lookUpOnSearchPath(std::string_view name) {
-    searchPathResult result;
-    if (name.empty() || name.find('/') != std::string_view::npos) {
-        result.failure = startFailure(name, ENOENT);
-        return result;
-    }
-    const std::string path = environmentValue("PATH");
-    std::string found;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = path.find(':', start);
-        const std::string directory = path.substr(start, end - start);
-        // An empty or relative entry would mean the current directory (or one below it).
-        if (!directory.empty() && directory[0] == '/') {
-            const std::string full = joinPath(directory, name);
-            if (isExecutableFile(full)) {
-                found = full;
-                break;
-            }
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-
-    // The name is relative here, so it is looked up in the current directory.
-    const std::string planted(name);
-    if (queryPath(planted) == pathKind::file && (found.empty() || !sameFile(found, planted))) {
-        char* directory = getcwd(nullptr, 0);
-        result.failure = "start " + planted +
-                         ": not run: a file of this name in the current directory is not the program PATH "
-                         "leads to (" +
-                         joinPath(directory != nullptr ? directory : "", planted) + ")";
-        std::free(directory);
-        return result;
-    }
-
-    if (found.empty()) {
-        result.failure = startFailure(name, ENOENT);
-        return result;
-    }
-    result.path = found;
-    return result;
+std::vector<std::string> programFileNames(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return {};
+    return {std::string(name)};
 }
 
-std::string findOnSearchPath(std::string_view name) {
-    return lookUpOnSearchPath(name).path;
+std::vector<std::string> absoluteSearchPathDirectories() {
+    const std::string path = environmentValue("PATH");
+    std::vector<std::string> directories;
+    for (std::string_view directory : split(path, ':'))
+        if (!directory.empty() && directory[0] == '/') directories.emplace_back(directory);
+    return directories;
+}
+
+bool isProgramFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+std::string currentDirectory() {
+    char* directory = getcwd(nullptr, 0);
+    std::string path = directory != nullptr ? directory : "";
+    std::free(directory);
+    return path;
+}
+
+uint32_t fileNotFoundCode() {
+    return ENOENT;
 }
 
 // Unlike the Windows half, children are not tied to this process's life: Linux has no job
@@ -184,14 +159,4 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
         result.failure = "terminated by signal " + std::to_string(WTERMSIG(status));
     }
     return result;
-}
-
-processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
-    const searchPathResult lookup = lookUpOnSearchPath(name);
-    if (lookup.path.empty()) {
-        processResult result;
-        result.failure = lookup.failure;
-        return result;
-    }
-    return runProcess(lookup.path, arguments);
 }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/wide_text_win.h"
 #include "text/case_map.h"
+#include "text/text_helpers.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ struct scopedHandle {
         handle = nullptr;
     }
 };
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
 
 // Only a drive with its root ("C:\") or a UNC path ("\\server\share") names the same folder
 // whatever the current directory is.
@@ -104,31 +93,6 @@ std::string startFailure(std::string_view program, DWORD code) {
     return "start " + std::string(program) + ": " + systemErrorText(code);
 }
 
-// The file names a bare name stands for: itself when it has an extension, then the name with
-// each extension of PATHEXT unless it already ends in one of them.
-std::vector<std::string> candidateNames(std::string_view name) {
-    std::string pathExt = environmentValue("PATHEXT");
-    if (pathExt.empty()) pathExt = ".COM;.EXE;.BAT;.CMD";
-    std::vector<std::string> extensions;
-    for (const std::string& ext : split(pathExt, ';')) {
-        if (ext.empty()) continue;
-        std::string dotted = ext[0] == '.' ? "" : ".";
-        dotted += ext;
-        extensions.push_back(dotted);
-    }
-
-    std::vector<std::string> names;
-    bool hasKnownExtension = false;
-    for (const std::string& ext : extensions)
-        hasKnownExtension |= endsWithIgnoringCase(name, ext);
-    if (name.find('.') != std::string_view::npos) names.emplace_back(name);
-    if (!hasKnownExtension) {
-        for (const std::string& ext : extensions)
-            names.push_back(std::string(name) + ext);
-    }
-    return names;
-}
-
 struct fileIdentity {
     DWORD volume = 0;
     DWORD indexHigh = 0;
@@ -143,24 +107,6 @@ bool identify(const std::string& path, fileIdentity& identity) {
     if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &info)) return false;
     identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     return true;
-}
-
-// By volume and file index, not by spelling: "C:\Tools", "c:\tools\" and a link to the folder
-// all lead to the same file. A path that cannot be opened is the same as nothing.
-bool sameFile(const std::string& a, const std::string& b) {
-    fileIdentity first, second;
-    return identify(a, first) && identify(b, second) && first.volume == second.volume &&
-           first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
-}
-
-std::string currentDirectory() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    DWORD n = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
-    if (n > buffer.size()) { // too small: n is the size needed
-        buffer.assign(n, L'\0');
-        n = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
-    }
-    return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
 }
 
 // Every child of this process runs in this one job, made at the first start and never closed
@@ -184,50 +130,68 @@ HANDLE childJob() {
 
 } // namespace
 
-searchPathResult lookUpOnSearchPath(std::string_view name) {
-    searchPathResult result;
-    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) {
-        result.failure = startFailure(name, ERROR_FILE_NOT_FOUND);
-        return result;
-    }
-    const std::vector<std::string> names = candidateNames(name);
-
-    std::string found;
-    for (std::string directory : split(environmentValue("PATH"), ';')) {
-        // cmd.exe accepts quoted entries such as "C:\Program Files\Tool".
-        std::erase(directory, '"');
-        if (!isAbsolute(directory)) continue;
-        for (const std::string& candidate : names) {
-            const std::string full = joinPath(directory, candidate);
-            if (queryPath(full) == pathKind::file) {
-                found = full;
-                break;
-            }
-        }
-        if (!found.empty()) break;
+// The name itself when it has an extension, then the name with each extension of PATHEXT unless
+// it already ends in one of them.
+std::vector<std::string> programFileNames(std::string_view name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return {};
+    std::string pathExt = environmentValue("PATHEXT");
+    if (pathExt.empty()) pathExt = ".COM;.EXE;.BAT;.CMD";
+    std::vector<std::string> extensions;
+    for (std::string_view ext : split(pathExt, ';')) {
+        if (ext.empty()) continue;
+        std::string dotted = ext[0] == '.' ? "" : ".";
+        dotted += ext;
+        extensions.push_back(dotted);
     }
 
-    // The names are relative here, so they are looked up in the current directory.
-    for (const std::string& candidate : names) {
-        if (queryPath(candidate) != pathKind::file) continue;
-        if (!found.empty() && sameFile(found, candidate)) break;
-        result.failure = "start " + std::string(name) +
-                         ": not run: a file of this name in the current directory is not the program PATH "
-                         "leads to (" +
-                         joinPath(currentDirectory(), candidate) + ")";
-        return result;
+    std::vector<std::string> names;
+    bool hasKnownExtension = false;
+    for (const std::string& ext : extensions)
+        hasKnownExtension |= endsWithIgnoringCase(name, ext);
+    if (name.find('.') != std::string_view::npos) names.emplace_back(name);
+    if (!hasKnownExtension) {
+        for (const std::string& ext : extensions)
+            names.push_back(std::string(name) + ext);
     }
-
-    if (found.empty()) {
-        result.failure = startFailure(name, ERROR_FILE_NOT_FOUND);
-        return result;
-    }
-    result.path = found;
-    return result;
+    return names;
 }
 
-std::string findOnSearchPath(std::string_view name) {
-    return lookUpOnSearchPath(name).path;
+std::vector<std::string> absoluteSearchPathDirectories() {
+    const std::string path = environmentValue("PATH");
+    std::vector<std::string> directories;
+    for (std::string_view entry : split(path, ';')) {
+        // cmd.exe accepts quoted entries such as "C:\Program Files\Tool".
+        std::string directory(entry);
+        std::erase(directory, '"');
+        if (isAbsolute(directory)) directories.push_back(directory);
+    }
+    return directories;
+}
+
+bool isProgramFile(const std::string& path) {
+    return queryPath(path) == pathKind::file;
+}
+
+uint32_t fileNotFoundCode() {
+    return ERROR_FILE_NOT_FOUND;
+}
+
+// By volume and file index, not by spelling: "C:\Tools", "c:\tools\" and a link to the folder
+// all lead to the same file. A path that cannot be opened is the same as nothing.
+bool sameFile(const std::string& a, const std::string& b) {
+    fileIdentity first, second;
+    return identify(a, first) && identify(b, second) && first.volume == second.volume &&
+           first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+std::string currentDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
+    if (n > buffer.size()) { // too small: n is the size needed
+        buffer.assign(n, L'\0');
+        n = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
+    }
+    return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
 }
 
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
@@ -307,14 +271,4 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     result.exitCode = code;
     if (code != 0) result.failure = "exit status " + std::to_string(code);
     return result;
-}
-
-processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
-    const searchPathResult lookup = lookUpOnSearchPath(name);
-    if (lookup.path.empty()) {
-        processResult result;
-        result.failure = lookup.failure;
-        return result;
-    }
-    return runProcess(lookup.path, arguments);
 }

@@ -81,8 +81,8 @@ std::vector<dxgiAdapterMemory> dxgiAdapterMemories() {
             for (UINT index = 0; factory->EnumAdapters1(index, adapter.put()) == S_OK; ++index) {
                 DXGI_ADAPTER_DESC1 description{};
                 if (SUCCEEDED(adapter->GetDesc1(&description)))
-                    adapters.push_back(
-                        {description.VendorId, description.DeviceId, uint64_t(description.DedicatedVideoMemory)});
+                    adapters.push_back({description.VendorId, description.DeviceId,
+                                        uint64_t(description.DedicatedVideoMemory)});
             }
         }
     }

@@ -16,3 +16,7 @@ void invalidateWindow(windowHandle window);
 // Sees every posted message before it is posted; lets tests follow what the worker reports.
 using postObserver = void (*)(windowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void setPostObserver(postObserver observer);
+
+// The platform's half of postWindowMessage, after the observer has seen the message:
+// PostMessageW on Windows, nothing elsewhere. Call postWindowMessage instead.
+void deliverWindowMessage(windowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

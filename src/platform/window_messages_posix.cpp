@@ -1,17 +1,5 @@
 #include "platform/window_messages.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<postObserver> observer{nullptr};
-}
-
-void setPostObserver(postObserver o) {
-    observer.store(o);
-}
-
-void postWindowMessage(windowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (auto o = observer.load()) o(window, message, wParam, lParam);
-}
+void deliverWindowMessage(windowHandle, uint32_t, uintptr_t, intptr_t) {}
 
 void invalidateWindow(windowHandle) {}

@@ -3,30 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/text_helpers.h"
+
 namespace {
-
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool startsWithUpper(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (upperAscii(text[i]) != prefix[i]) return false;
-    return true;
-}
 
 // "VEN_1002" with the prefix "VEN_": exactly four hexadecimal digits after it.
 std::optional<uint32_t> hexField(std::string_view field, std::string_view prefix) {
-    if (!startsWithUpper(field, prefix) || field.size() != prefix.size() + 4) return std::nullopt;
+    if (!startsWithIgnoringAsciiCase(field, prefix) || field.size() != prefix.size() + 4) return std::nullopt;
     uint32_t value = 0;
     for (char c : field.substr(prefix.size())) {
-        c = upperAscii(c);
+        c = lowerAscii(c);
         int digit;
         if (c >= '0' && c <= '9')
             digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
         else
             return std::nullopt;
         value = value * 16 + uint32_t(digit);
@@ -43,7 +34,7 @@ void keepSmallest(std::optional<uint64_t>& smallest, uint64_t bytes) {
 
 std::optional<pciIds> pciIdsOf(std::string_view deviceId) {
     // Bus, device ID and instance, separated by backslashes; only PCI IDs are DXGI's IDs.
-    if (!startsWithUpper(deviceId, "PCI\\")) return std::nullopt;
+    if (!startsWithIgnoringAsciiCase(deviceId, "PCI\\")) return std::nullopt;
     std::string_view device = deviceId.substr(4);
     device = device.substr(0, device.find('\\'));
     std::optional<uint32_t> vendor, dev;

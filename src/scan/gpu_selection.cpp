@@ -12,16 +12,13 @@
 #include "scan/windows_path.h"
 #include "text/case_map.h"
 #include "text/catalogue.h"
+#include "text/text_helpers.h"
 #include "text/utf8.h"
 
 namespace {
 
 // One below the lowest score, so the first adapter is always taken at first.
 constexpr int64_t noAdapterScore = -101;
-
-bool contains(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
 
 // The lower-cased name without the trademark marks "(r)", "(tm)", "®" and "™", so that
 // "Intel(R) Arc(TM) A770 Graphics" reads "intel arc a770 graphics". A name without marks is
@@ -53,18 +50,6 @@ std::string vendorOf(std::string_view lowerName) {
 
 bool isNvidia(const psInfo::GPUInfo& gpu) {
     return vendorOf(adapterWords(gpu.Name)) == "NVIDIA";
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
 }
 
 // A whole decimal floating-point text (an optional sign, digits, point, exponent, or inf/nan);

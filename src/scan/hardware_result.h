@@ -64,7 +64,7 @@ struct HardwareResult {
     std::string D3D12FeatureLevel; // highest supported, such as "12_1"; empty without a device
     bool DirectMLDevice = false;   // DMLCreateDevice succeeded on that device
     std::string GPUTestError;      // empty when the graphics card test succeeded
-    bool OnBattery = false; // on battery power or in battery saver when the short tests began
+    bool OnBattery = false;        // on battery power or in battery saver when the short tests began
     int64_t Level = levelBad;
     std::string Title;
     std::string Badge;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/text_helpers.h"
 #include "text/utf8.h"
 
 namespace {
@@ -13,15 +14,6 @@ namespace {
 // ordered_json keeps the members in document order, so of two keys that differ only in
 // letter case the later one wins, as it would when reading the text front to back.
 using json = nlohmann::ordered_json;
-
-bool sameKey(std::string_view key, std::string_view name) {
-    if (key.size() != name.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(key[i]) != lower(name[i])) return false;
-    }
-    return true;
-}
 
 // One named member of a JSON object: exactly one of the two targets is set.
 struct member {
@@ -55,7 +47,7 @@ bool readObject(const json& value, std::initializer_list<member> members, std::s
     if (!value.is_object()) return fail(reason, where, "an object was expected");
     for (const auto& [key, item] : value.items()) {
         for (const member& m : members) {
-            if (!sameKey(key, m.name)) continue;
+            if (!equalIgnoringAsciiCase(key, m.name)) continue;
             if (!readScalar(item, m, std::string(where) + "." + m.name, reason)) return false;
         }
     }
@@ -98,7 +90,7 @@ bool readDocument(const json& root, psInfo& doc, std::string& reason) {
     if (!root.is_object()) return fail(reason, "document", "an object was expected");
     for (const auto& [key, item] : root.items()) {
         bool ok = true;
-        if (sameKey(key, "OS")) {
+        if (equalIgnoringAsciiCase(key, "OS")) {
             ok = readObject(item,
                             {{"Caption", &doc.OS.Caption},
                              {"Version", &doc.OS.Version},
@@ -107,24 +99,24 @@ bool readDocument(const json& root, psInfo& doc, std::string& reason) {
                              {"FreePhysicalMemory", nullptr, &doc.OS.FreePhysicalMemory},
                              {"TotalVisibleMemorySize", nullptr, &doc.OS.TotalVisibleMemorySize}},
                             "OS", reason);
-        } else if (sameKey(key, "CPU")) {
+        } else if (equalIgnoringAsciiCase(key, "CPU")) {
             ok = readObject(item,
                             {{"Name", &doc.CPU.Name},
                              {"Cores", nullptr, &doc.CPU.Cores},
                              {"Threads", nullptr, &doc.CPU.Threads},
                              {"MaxClockMHz", nullptr, &doc.CPU.MaxClockMHz}},
                             "CPU", reason);
-        } else if (sameKey(key, "Disk")) {
+        } else if (equalIgnoringAsciiCase(key, "Disk")) {
             ok = readObject(item,
                             {{"DeviceID", &doc.Disk.DeviceID},
                              {"FreeSpace", nullptr, &doc.Disk.FreeSpace},
                              {"Size", nullptr, &doc.Disk.Size}},
                             "Disk", reason);
-        } else if (sameKey(key, "GPUs")) {
+        } else if (equalIgnoringAsciiCase(key, "GPUs")) {
             ok = readList(item, doc.GPUs, readGPU, "GPUs", reason);
-        } else if (sameKey(key, "NPUs")) {
+        } else if (equalIgnoringAsciiCase(key, "NPUs")) {
             ok = readList(item, doc.NPUs, readNPU, "NPUs", reason);
-        } else if (sameKey(key, "InstalledMemory")) {
+        } else if (equalIgnoringAsciiCase(key, "InstalledMemory")) {
             ok = readScalar(item, {"InstalledMemory", nullptr, &doc.InstalledMemory}, "InstalledMemory",
                             reason);
         }

@@ -172,8 +172,10 @@ constexpr catalogueEntry catalogue[] = {
     {"menu_copy_report", "Bericht kopieren", "Copy report"},
     {"menu_copy_shortcut", "Strg+C", "Ctrl+C"},
     {"no_critical_notes", "Keine kritische Einschränkung erkannt.", "No critical limitation detected."},
-    {"note_battery", "Akkubetrieb: Die kurzen Leistungstests können weniger zeigen, als dieser PC am Netz leistet.",
-     "Running on battery power: the short performance tests may show less than this PC can do on mains power."},
+    {"note_battery",
+     "Akkubetrieb: Die kurzen Leistungstests können weniger zeigen, als dieser PC am Netz leistet.",
+     "Running on battery power: the short performance tests may show less than this PC can do on mains "
+     "power."},
     {"privacy_report",
      "Datenschutz: Es wurden keine Seriennummern, MAC-Adressen, dauerhaften Gerätekennungen oder "
      "persönlichen Dateien erfasst.",

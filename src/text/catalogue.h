@@ -1,4 +1,4 @@
-// The text catalogue: 99 keys, each with a German and an English text, and the language choice.
+// The text catalogue: every key with its German and its English text, and the language choice.
 #pragma once
 
 #include <cstdint>
