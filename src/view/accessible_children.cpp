@@ -51,8 +51,8 @@ std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W,
     const std::vector<buttonFace> faces = buttonFacesFor(view);
     const std::span<const buttonRow> table = buttonTable();
     for (size_t i = 0; i < table.size(); ++i)
-        children.push_back(
-            {rolePushButton, faces[i].label, "", table[i].id, faces[i].enabled, placeOf(table[i], W, H, painted)});
+        children.push_back({rolePushButton, faces[i].label, "", table[i].id, faces[i].enabled,
+                            placeOf(table[i], W, H, painted)});
     return children;
 }
 

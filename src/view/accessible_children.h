@@ -18,11 +18,11 @@ inline constexpr int32_t roleStaticText = 0x29;  // ROLE_SYSTEM_STATICTEXT
 inline constexpr int32_t rolePushButton = 0x2B;  // ROLE_SYSTEM_PUSHBUTTON
 inline constexpr int32_t roleProgressBar = 0x30; // ROLE_SYSTEM_PROGRESSBAR
 
-inline constexpr int32_t stateUnavailable = 0x1;     // STATE_SYSTEM_UNAVAILABLE
-inline constexpr int32_t stateFocused = 0x4;         // STATE_SYSTEM_FOCUSED
-inline constexpr int32_t stateReadOnly = 0x40;       // STATE_SYSTEM_READONLY
-inline constexpr int32_t stateHotTracked = 0x80;     // STATE_SYSTEM_HOTTRACKED
-inline constexpr int32_t stateFocusable = 0x100000;  // STATE_SYSTEM_FOCUSABLE
+inline constexpr int32_t stateUnavailable = 0x1;    // STATE_SYSTEM_UNAVAILABLE
+inline constexpr int32_t stateFocused = 0x4;        // STATE_SYSTEM_FOCUSED
+inline constexpr int32_t stateReadOnly = 0x40;      // STATE_SYSTEM_READONLY
+inline constexpr int32_t stateHotTracked = 0x80;    // STATE_SYSTEM_HOTTRACKED
+inline constexpr int32_t stateFocusable = 0x100000; // STATE_SYSTEM_FOCUSABLE
 
 // Child ids: 0 is the window client itself (CHILDID_SELF), the children count from 1.
 inline constexpr long childSelf = 0;

@@ -25,8 +25,8 @@ bool reportExists(const scanView& view) {
 constexpr buttonRow rows[] = {
     {buttonScan, "scan_button", "scanning_button", true, always, noCheckRunning, buttonAction::startCheck, 34,
      300, false},
-    {buttonSave, "save_button", "save_button", false, reportExists, reportExists, buttonAction::saveReport, 314,
-     530, false},
+    {buttonSave, "save_button", "save_button", false, reportExists, reportExists, buttonAction::saveReport,
+     314, 530, false},
     {buttonClose, "close_button", "close_button", false, always, always, buttonAction::closeWindow, 174, 34,
      true},
 };
@@ -52,8 +52,8 @@ std::vector<buttonFace> buttonFacesFor(const scanView& view) {
     std::vector<buttonFace> faces;
     faces.reserve(std::size(rows));
     for (const buttonRow& row : rows)
-        faces.push_back({row.id, tr(view.scanning ? row.runningLabel : row.label), row.enabledWhen(view),
-                         row.primary});
+        faces.push_back(
+            {row.id, tr(view.scanning ? row.runningLabel : row.label), row.enabledWhen(view), row.primary});
     return faces;
 }
 

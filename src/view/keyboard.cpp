@@ -48,6 +48,7 @@ keyOutcome keyOutcomeFor(focusKey key, bool shift, buttonID focused, std::span<c
 enabledFlags enabledButtons(const scanView& view) {
     const std::span<const buttonRow> table = buttonTable();
     enabledFlags enabled{std::make_unique<bool[]>(table.size()), table.size()};
-    for (size_t i = 0; i < table.size(); ++i) enabled.flags[i] = table[i].enabledWhen(view);
+    for (size_t i = 0; i < table.size(); ++i)
+        enabled.flags[i] = table[i].enabledWhen(view);
     return enabled;
 }

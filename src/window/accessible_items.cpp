@@ -30,7 +30,11 @@ std::vector<accessibleItem> accessibleItems(int32_t W, int32_t H) {
     std::vector<accessibleItem> items;
     for (const accessibleChild& child : accessibleChildrenNow(W, H)) {
         const panelRect& r = child.place;
-        items.push_back({child.role, child.name, child.value, child.button, child.available,
+        items.push_back({child.role,
+                         child.name,
+                         child.value,
+                         child.button,
+                         child.available,
                          {r.left, r.top, r.right, r.bottom}});
     }
     return items;

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "check/command_line.h"
+#include "check/program_version.h"
 #include "check/scan_state.h"
 #include "check/unattended_run.h"
 #include "platform/ui_language.h"
@@ -52,8 +53,8 @@ RECT workAreaAtUsualPlace() {
 HWND createMainWindow(HINSTANCE instance) {
     RECT outer{};
     mainWindowState.dpi = dpiOfMonitorAt(mainWindowUsualRect);
-    fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left, mainWindowUsualRect.top,
-                  outer, mainWindowState.scale);
+    fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left,
+                  mainWindowUsualRect.top, outer, mainWindowState.scale);
     HWND window = CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left,
                                   outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                   nullptr, instance, nullptr);
@@ -114,7 +115,7 @@ int runProgram(std::u16string_view commandLine) {
     }
     applyLanguageChoice(request.language);
     if (request.help) {
-        showMessage(0, usageText(), "Tonvelo Pro \u2013 Hardware-Test", messageBoxInformation);
+        showMessage(0, usageText(), programName, messageBoxInformation);
         return 0;
     }
     return runMainWindow();

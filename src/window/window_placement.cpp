@@ -64,15 +64,16 @@ uint32_t dpiOfMonitorAt(const RECT& place) {
     UINT x = 0;
     UINT y = 0;
     if (api.forMonitor != nullptr &&
-        SUCCEEDED(api.forMonitor(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), monitorEffectiveDpi, &x, &y)) &&
+        SUCCEEDED(
+            api.forMonitor(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), monitorEffectiveDpi, &x, &y)) &&
         x != 0)
         return x;
     if (api.forSystem != nullptr && api.forSystem() != 0) return api.forSystem();
     return 96;
 }
 
-void fitMainWindow(const RECT& workArea, uint32_t dpiValue, int32_t preferredX, int32_t preferredY, RECT& outer,
-                   pictureScale& scale) {
+void fitMainWindow(const RECT& workArea, uint32_t dpiValue, int32_t preferredX, int32_t preferredY,
+                   RECT& outer, pictureScale& scale) {
     const RECT usual = mainWindowUsualRect;
     // The design size: the client area of the usual outer size with the frame of 96 dpi.
     const RECT designFrame = outerRectOfClient(0, 0, 96);

@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
+#include "check/program_version.h"
 #include "view/picture_scale.h"
 
 inline constexpr wchar_t mainWindowClassName[] = L"TonveloProHardwareTestWindow";
-inline constexpr wchar_t mainWindowTitle[] = L"Tonvelo Pro \u2013 Hardware-Test";
+inline constexpr wchar_t mainWindowTitle[] = L"" TONVELO_PROGRAM_NAME;
 // WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX: no sizing border, no maximise box.
 inline constexpr DWORD mainWindowStyle = 0x10CA0000;
 static_assert(mainWindowStyle == (WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
