@@ -3,12 +3,10 @@
 #include <cmath>
 #include <regex>
 
-#include "check/pipeline.h"
 #include "evaluation/report_file.h"
 #include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
-#include "scan/inventory_document.h"
 
 namespace fs = std::filesystem;
 
@@ -59,24 +57,6 @@ bool parseMeasured(const std::string& report, measuredValues& m) {
 
 namespace {
 
-// The record the product's pipeline makes from the document, with the measured values put in
-// place of this process's own tests.
-std::string documentForSteps;
-measuredValues measuredForSteps;
-powerShellOutcome documentQuery() {
-    decodeOutcome decoded = decodeInventory(documentForSteps);
-    return {decoded.ok, decoded.document, decoded.ok ? "" : decoded.reason};
-}
-double measuredCpu() {
-    return measuredForSteps.cpu;
-}
-double measuredMemory() {
-    return measuredForSteps.memory;
-}
-diskRates measuredDisk() {
-    return {measuredForSteps.write, measuredForSteps.read};
-}
-
 // Painting, fonts and the logo of this process, as the product sets them up.
 class paintingEnvironment : public testing::Environment {
   public:
@@ -93,19 +73,6 @@ class paintingEnvironment : public testing::Environment {
 const auto* const painting = testing::AddGlobalTestEnvironment(new paintingEnvironment);
 
 } // namespace
-
-std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m,
-                                                     const videoMemorySources& videoMemory) {
-    documentForSteps = document;
-    measuredForSteps = m;
-    scanSteps steps;
-    steps.collect = documentQuery;
-    steps.cpu = measuredCpu;
-    steps.memory = measuredMemory;
-    steps.disk = measuredDisk;
-    steps.videoMemory = videoMemory;
-    return runFullScan(steps).result;
-}
 
 shownState failedState(const std::string& error) {
     return {false, 100, tr("failed"), error, "", nullptr};

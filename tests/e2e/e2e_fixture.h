@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check/scan_state.h"
+#include "expected_record.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/local_time.h"
@@ -32,18 +33,7 @@ inline constexpr wchar_t windowClass[] = L"TonveloProHardwareTestWindow";
 std::vector<std::string> stampsBetween(const localTime& first, const localTime& last);
 std::vector<std::string> reportLines(const std::string& report);
 
-// What the check measured and when it ended: the parts of a report that depend on the moment.
-struct measuredValues {
-    double cpu = 0, memory = 0, write = 0, read = 0;
-    localTime created;
-};
 bool parseMeasured(const std::string& report, measuredValues& m);
-
-// The record the product's pipeline makes from the document, with the measured values put in
-// place of this process's own tests, and video memory from the given sources (by default this
-// process's own DXGI and registry).
-std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m,
-                                                     const videoMemorySources& videoMemory = {});
 shownState failedState(const std::string& error);
 
 // True when the test program runs in the environment TONVELO_E2E_MODE names.

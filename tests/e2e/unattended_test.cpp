@@ -19,11 +19,10 @@
 #include <thread>
 
 #include "check/check_record.h"
-#include "check/pipeline.h"
 #include "check/unattended_run.h"
 #include "evaluation/report.h"
+#include "expected_record.h"
 #include "product_process.h"
-#include "scan/inventory_document.h"
 #include "screen_picture.h"
 #include "support/test_files.h"
 #include "text/catalogue.h"
@@ -93,33 +92,14 @@ const levelDocument levelDocuments[] = {
 
 // ---- What the product's pipeline makes of a document, in this process ---------------------------
 
-std::string documentForSteps;
-json measuredForSteps;
-powerShellOutcome documentQuery() {
-    decodeOutcome decoded = decodeInventory(documentForSteps);
-    return {decoded.ok, decoded.document, decoded.ok ? "" : decoded.reason};
-}
-double measuredCpu() {
-    return measuredForSteps["cpuGOPS"].get<double>();
-}
-double measuredMemory() {
-    return measuredForSteps["memoryGBps"].get<double>();
-}
-diskRates measuredDisk() {
-    return {measuredForSteps["diskWriteMBps"].get<double>(), measuredForSteps["diskReadMBps"].get<double>()};
-}
-
-// The record of the document with the figures the product measured put in place of this
-// process's own performance tests.
-std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const json& hardware) {
-    documentForSteps = document;
-    measuredForSteps = hardware;
-    scanSteps steps;
-    steps.collect = documentQuery;
-    steps.cpu = measuredCpu;
-    steps.memory = measuredMemory;
-    steps.disk = measuredDisk;
-    return runFullScan(steps).result;
+// The figures the product measured, from its record's hardware object.
+measuredValues measuredIn(const json& hardware) {
+    measuredValues m;
+    m.cpu = hardware["cpuGOPS"].get<double>();
+    m.memory = hardware["memoryGBps"].get<double>();
+    m.write = hardware["diskWriteMBps"].get<double>();
+    m.read = hardware["diskReadMBps"].get<double>();
+    return m;
 }
 
 bool parseIsoTime(const std::string& text, localTime& t) {
@@ -271,7 +251,7 @@ class unattendedTest : public testing::Test {
         if (record.is_discarded() || !record["hardware"].is_object()) return record;
         localTime checkedAt;
         EXPECT_TRUE(parseIsoTime(record["checkedAt"].get<std::string>(), checkedAt)) << record["checkedAt"];
-        const auto expected = expectedRecord(document, record["hardware"]);
+        const auto expected = expectedRecord(document, measuredIn(record["hardware"]));
         EXPECT_NE(expected, nullptr);
         if (expected == nullptr) return record;
         EXPECT_EQ(expected->Level, level) << "the document's level depends on this machine";

@@ -10,18 +10,10 @@
 #include "evaluation/report.h"
 #include "fuzz_support.h"
 #include "scan/gpu_selection.h"
+#include "support/nvidia_record.h"
 #include "text/utf8.h"
 
 namespace {
-
-HardwareResult nvidiaRecord() {
-    HardwareResult result;
-    result.GPUName = "NVIDIA GeForce RTX 4070";
-    result.GPUVendor = "NVIDIA";
-    result.GPUDriver = "31.0.15.4601";
-    result.VRAMGB = 3.9990234375;
-    return result;
-}
 
 bool noLineBreakOrComma(std::string_view text) {
     return text.find_first_of("\n,") == std::string_view::npos;

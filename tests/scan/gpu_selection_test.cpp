@@ -3,6 +3,7 @@
 
 #include "platform/environment.h"
 #include "scan/gpu_selection.h"
+#include "support/nvidia_record.h"
 #include "support/query_fixture.h"
 
 namespace {
@@ -280,15 +281,6 @@ class nvidiaTest : public queryTest {
         programFiles = utf8Path(scratchFolder("Program Files"));
         setEnvironment("ProgramFiles", programFiles);
         setEnvironment("FAKE_TOOL_RUN_LOG", utf8Path(runLog));
-    }
-
-    static HardwareResult nvidiaRecord() {
-        HardwareResult result;
-        result.GPUName = "NVIDIA GeForce RTX 4070";
-        result.GPUVendor = "NVIDIA";
-        result.GPUDriver = "31.0.15.4601";
-        result.VRAMGB = 3.9990234375;
-        return result;
     }
 
     void answer(const std::string& out, int exitStatus = 0) { standinAnswers(out, "", exitStatus); }

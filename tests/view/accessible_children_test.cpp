@@ -39,7 +39,8 @@ TEST(accessibleChildren, buttonsSitWhereTheLastPaintPutThem) {
 }
 
 TEST(accessibleChildren, hitTestEdges) {
-    const std::vector<accessibleChild> children = {panel({10, 10, 20, 20}), button(buttonScan, true, {30, 10, 40, 20})};
+    const std::vector<accessibleChild> children = {panel({10, 10, 20, 20}),
+                                                   button(buttonScan, true, {30, 10, 40, 20})};
     struct row {
         int32_t x, y;
         long child;
@@ -102,7 +103,8 @@ TEST(accessibleChildren, statesAndFocus) {
         EXPECT_EQ(childState(r.child, r.focused, r.windowHasFocus, r.hovered), r.state);
     }
 
-    const std::vector<accessibleChild> children = {panel({}), button(buttonScan, true), button(buttonSave, false)};
+    const std::vector<accessibleChild> children = {panel({}), button(buttonScan, true),
+                                                   button(buttonSave, false)};
     EXPECT_EQ(focusedChild(children, buttonScan), 2);
     EXPECT_EQ(focusedChild(children, buttonSave), childSelf); // disabled since it took the focus
     EXPECT_EQ(focusedChild(children, 0), childSelf);

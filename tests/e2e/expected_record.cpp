@@ -1,0 +1,38 @@
+#include "expected_record.h"
+
+#include "check/pipeline.h"
+#include "scan/inventory_document.h"
+
+namespace {
+
+// The steps are plain function pointers, so what they answer lives here for one run.
+std::string documentForSteps;
+measuredValues measuredForSteps;
+powerShellOutcome documentQuery() {
+    decodeOutcome decoded = decodeInventory(documentForSteps);
+    return {decoded.ok, decoded.document, decoded.ok ? "" : decoded.reason};
+}
+double measuredCpu() {
+    return measuredForSteps.cpu;
+}
+double measuredMemory() {
+    return measuredForSteps.memory;
+}
+diskRates measuredDisk() {
+    return {measuredForSteps.write, measuredForSteps.read};
+}
+
+} // namespace
+
+std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document, const measuredValues& m,
+                                                     const videoMemorySources& videoMemory) {
+    documentForSteps = document;
+    measuredForSteps = m;
+    scanSteps steps;
+    steps.collect = documentQuery;
+    steps.cpu = measuredCpu;
+    steps.memory = measuredMemory;
+    steps.disk = measuredDisk;
+    steps.videoMemory = videoMemory;
+    return runFullScan(steps).result;
+}
