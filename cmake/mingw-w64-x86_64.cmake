@@ -11,9 +11,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# No FMA contraction: the processor test's chain must round after every operation.
-set(CMAKE_C_FLAGS_INIT "-DUNICODE -D_UNICODE -ffp-contract=off")
-set(CMAKE_CXX_FLAGS_INIT "-DUNICODE -D_UNICODE -ffp-contract=off")
+set(CMAKE_C_FLAGS_INIT "-DUNICODE -D_UNICODE")
+set(CMAKE_CXX_FLAGS_INIT "-DUNICODE -D_UNICODE")
 # Static runtime: the executable then imports only Windows DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -3,7 +3,7 @@
 # looked for: on a new machine none of them exists yet.
 
 TONVELO_PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin python3-pefile xclip
   nlohmann-json3-dev googletest

@@ -1,18 +1,11 @@
-# Building a preset and running its tests with counts. Sourced by scripts/test and
-# scripts/sanitize; callers set TONVELO_LOGS and read TONVELO_PASSED / TONVELO_FAILED.
+# Running a preset's tests with counts. Sourced by scripts/test and scripts/sanitize, which build
+# with scripts/lib/build.sh; callers set TONVELO_LOGS and read TONVELO_PASSED / TONVELO_FAILED.
 # With TONVELO_UNDER_LOAD=1 every test run has stress-ng keeping each core busy beside it; the
 # caller stops a load left running (suite_load_stop) in its exit handler.
 
 TONVELO_PASSED=${TONVELO_PASSED:-0}
 TONVELO_FAILED=${TONVELO_FAILED:-0}
 TONVELO_STATUS=${TONVELO_STATUS:-0}
-
-suite_build() {
-  local preset=$1
-  echo "== $preset: configure and build"
-  logged "$TONVELO_LOGS/$preset-configure.log" "$preset: configure" cmake --preset "$preset"
-  logged "$TONVELO_LOGS/$preset-build.log" "$preset: build" cmake --build --preset "$preset" -j"$(nproc)"
-}
 
 # One CPU-bound stress-ng worker per core, at the tests' own priority: the busy machine the tests
 # have to hold on (a shared CI runner, a developer building beside them).
@@ -31,14 +24,15 @@ suite_load_stop() {
   TONVELO_LOAD_PID=""
 }
 
-# Runs one configuration's tests; counts test cases from the test programs' own summaries.
+# Runs one preset's tests (its CTest preset); counts test cases from the test programs' own
+# summaries.
 suite_run() {
-  local name=$1 dir=$2
+  local name=$1
   local log="$TONVELO_LOGS/$name.log"
   echo "== $name: running tests${TONVELO_UNDER_LOAD:+ under load}"
   local rc=0
   suite_load_start
-  ctest --test-dir "$dir" --output-on-failure -V >"$log" 2>&1 || rc=$?
+  ctest --preset "$name" -V >"$log" 2>&1 || rc=$?
   suite_load_stop
   local passed failed
   # Only the lines ctest -V marks with the test's number: --output-on-failure repeats a failed
