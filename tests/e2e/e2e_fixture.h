@@ -31,6 +31,9 @@ inline constexpr wchar_t windowClass[] = L"TonveloProHardwareTestWindow";
 // Every time stamp from first to last, second by second.
 std::vector<std::string> stampsBetween(const localTime& first, const localTime& last);
 std::vector<std::string> reportLines(const std::string& report);
+// The index of the report's first measured line (the CPU test), below the benchmarks heading;
+// the number of lines when there is no such heading.
+size_t firstBenchmarkLine(const std::vector<std::string>& lines);
 
 // What the check measured and when it ended: the parts of a report that depend on the moment.
 struct measuredValues {
