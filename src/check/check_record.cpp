@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check/program_version.h"
+#include "evaluation/use_rows.h"
 #include "text/catalogue.h"
 #include "text/text_helpers.h"
 
@@ -51,6 +52,28 @@ json keyedText(const std::string& text, std::string_view prefix) {
     entry["key"] = key.empty() ? json(nullptr) : json(key);
     entry["text"] = text;
     return entry;
+}
+
+// Per use, in the order and with the keys of "ratings": the estimate for a 4-minute song in
+// seconds with its range, the path, and the first failing condition of the rating.
+json estimateFields(const HardwareResult& r) {
+    static constexpr const char* keys[useCount] = {"vocalExtraction", "midiExtraction", "voiceCloning",
+                                                   "maximumQuality"};
+    json estimates;
+    for (const useRow& use : useRows(r)) {
+        const bool made = use.estimate.outcome == estimateMade;
+        const std::string path = pathKey(use.estimate.path);
+        json e;
+        e["seconds"] = made ? json(use.estimate.seconds) : json(nullptr);
+        e["low"] = made ? json(use.estimate.low) : json(nullptr);
+        e["high"] = made ? json(use.estimate.high) : json(nullptr);
+        e["path"] = path.empty() ? json(nullptr) : json(path);
+        e["text"] = use.estimateText;
+        e["limitedBy"] = use.limitKey.empty() ? json(nullptr) : json(use.limitKey);
+        e["limitedByText"] = use.limitText.empty() ? json(nullptr) : json(use.limitText);
+        estimates[keys[use.use]] = e;
+    }
+    return estimates;
 }
 
 json hardwareFields(const HardwareResult& r) {
@@ -114,8 +137,8 @@ std::string checkRecordJson(const HardwareResult* result, std::string_view error
     record["language"] = germanUI ? "de" : "en";
     record["error"] = result ? json(nullptr) : json(std::string(error));
     if (result == nullptr) {
-        for (const char* key :
-             {"level", "levelKey", "title", "badge", "summary", "ratings", "notes", "hardware", "cards"})
+        for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates",
+                                "notes", "hardware", "cards"})
             record[key] = nullptr;
     } else {
         const HardwareResult& r = *result;
@@ -130,6 +153,7 @@ std::string checkRecordJson(const HardwareResult* result, std::string_view error
         ratings["voiceCloning"] = keyedText(r.VoiceRating, "rating_");
         ratings["maximumQuality"] = keyedText(r.MaxQualityRating, "rating_");
         record["ratings"] = ratings;
+        record["estimates"] = estimateFields(r);
         json notes = json::array();
         for (const std::string& note : r.Recommendations) {
             // The evaluation's recommendations have rec_ keys; a note about the circumstances

@@ -1,6 +1,8 @@
 #include "evaluation/evaluate.h"
 
+#include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "text/case_map.h"
 #include "text/catalogue.h"
@@ -105,21 +107,65 @@ scoring scoreResult(const HardwareResult& r, bool supported) {
     return s;
 }
 
+// The level of a score, before the cap of the uses.
+int64_t levelOfScore(const scoring& s) {
+    if (s.blocked || s.score < 3) return levelBad;
+    if (s.score >= 16) return levelExcellent;
+    if (s.score < 10) return levelLimited;
+    return levelGood;
+}
+
 struct levelTexts {
-    suitabilityLevel level;
     const char* title;
     const char* badge;
     const char* summary;
 };
 
-levelTexts chooseLevel(const scoring& s) {
-    static constexpr levelTexts bad{levelBad, "level_bad_title", "level_bad_badge", "level_bad_summary"};
-    if (s.blocked || s.score < 3) return bad;
-    if (s.score >= 16)
-        return {levelExcellent, "level_excellent_title", "level_excellent_badge", "level_excellent_summary"};
-    if (s.score < 10)
-        return {levelLimited, "level_limited_title", "level_limited_badge", "level_limited_summary"};
-    return {levelGood, "level_good_title", "level_good_badge", "level_good_summary"};
+levelTexts textsOf(int64_t level) {
+    switch (level) {
+    case levelExcellent:
+        return {"level_excellent_title", "level_excellent_badge", "level_excellent_summary"};
+    case levelGood:
+        return {"level_good_title", "level_good_badge", "level_good_summary"};
+    case levelLimited:
+        return {"level_limited_title", "level_limited_badge", "level_limited_summary"};
+    default:
+        return {"level_bad_title", "level_bad_badge", "level_bad_summary"};
+    }
+}
+
+// A GB figure of this PC in a limit text: cut, not rounded, to one decimal, so that a figure
+// just below a threshold never reads as the threshold ("needs 16 GB; this PC has 15.9 GB"),
+// and without decimals when it is whole.
+std::string gigabyteFigure(double gigabytes) {
+    if (!(gigabytes > 0)) return "0";
+    const double cut = std::floor(gigabytes * 10 + 1e-9) / 10;
+    return fixedPoint(cut, cut == std::floor(cut) ? 0 : 1);
+}
+
+useJudgement limitedBy(useRating rating, const char* key, std::string text) {
+    return {rating, key, std::move(text)};
+}
+
+useJudgement osLimit(useRating rating) {
+    return limitedBy(rating, "limit_os", tr("limit_os"));
+}
+
+useJudgement threadLimit(useRating rating, int64_t needed, const HardwareResult& r) {
+    return limitedBy(rating, "limit_threads", format(tr("limit_threads"), {needed, r.Threads}));
+}
+
+useJudgement memoryLimit(useRating rating, int64_t neededGB, const HardwareResult& r) {
+    return limitedBy(rating, "limit_memory", format(tr("limit_memory"), {neededGB, gigabyteFigure(r.RAMGB)}));
+}
+
+// A CUDA or DirectML card with too little video memory is named with its amount; without such a
+// card (or with its amount unknown) the need alone is said.
+useJudgement graphicsLimit(useRating rating, int64_t neededGB, const HardwareResult& r) {
+    if ((r.CUDA || r.DirectML) && r.VRAMGB > 0)
+        return limitedBy(rating, "limit_graphics_memory",
+                         format(tr("limit_graphics_memory"), {neededGB, gigabyteFigure(r.VRAMGB)}));
+    return limitedBy(rating, "limit_graphics", format(tr("limit_graphics"), {neededGB}));
 }
 
 } // namespace
@@ -130,30 +176,83 @@ bool osSupported(const HardwareResult& result) {
     return (contains(name, "windows 10") || contains(name, "windows 11")) && contains(architecture, "64");
 }
 
-std::string capabilityVocal(const HardwareResult& r, bool supported) {
-    if (!supported || r.RAMGB < 8 || r.Threads < 6) return tr("rating_not");
-    if (r.RAMGB >= 16 && r.Threads >= 8) return tr("rating_good");
-    return tr("rating_limited");
+// Each judgement tries the conditions of its rating in the order the rating reads: first those
+// that make the use "not recommended", then those of "suitable"; the first that fails is the
+// limit.
+useJudgement judgeVocal(const HardwareResult& r, bool supported) {
+    if (!supported) return osLimit(ratingNot);
+    if (r.RAMGB < 8) return memoryLimit(ratingNot, 8, r);
+    if (r.Threads < 6) return threadLimit(ratingNot, 6, r);
+    if (r.RAMGB < 16) return memoryLimit(ratingLimited, 16, r);
+    if (r.Threads < 8) return threadLimit(ratingLimited, 8, r);
+    return {ratingGood, {}, {}};
 }
 
-std::string capabilityMIDI(const HardwareResult& r, bool supported) {
-    if (!supported || r.RAMGB < 8 || r.Threads < 4) return tr("rating_not");
-    if (r.Threads >= 8 && r.RAMGB >= 16) return tr("rating_good");
-    return tr("rating_limited");
+useJudgement judgeMIDI(const HardwareResult& r, bool supported) {
+    if (!supported) return osLimit(ratingNot);
+    if (r.RAMGB < 8) return memoryLimit(ratingNot, 8, r);
+    if (r.Threads < 4) return threadLimit(ratingNot, 4, r);
+    if (r.Threads < 8) return threadLimit(ratingLimited, 8, r);
+    if (r.RAMGB < 16) return memoryLimit(ratingLimited, 16, r);
+    return {ratingGood, {}, {}};
 }
 
-std::string capabilityVoice(const HardwareResult& r, bool supported) {
-    if (!supported || r.RAMGB < 16) return tr("rating_not");
-    if (voiceAcceleration(r)) return tr("rating_good");
-    // Without acceleration, voice cloning only limps along on a big machine.
-    if (r.Threads >= 12 && r.RAMGB >= 32) return tr("rating_limited");
+useJudgement judgeVoice(const HardwareResult& r, bool supported) {
+    if (!supported) return osLimit(ratingNot);
+    if (r.RAMGB < 16) return memoryLimit(ratingNot, 16, r);
+    if (voiceAcceleration(r)) return {ratingGood, {}, {}};
+    // Without acceleration, voice cloning only limps along on a big machine; what holds it back
+    // either way is the missing card.
+    return graphicsLimit(r.Threads >= 12 && r.RAMGB >= 32 ? ratingLimited : ratingNot, 6, r);
+}
+
+useJudgement judgeMaxQuality(const HardwareResult& r, bool supported) {
+    if (!supported) return osLimit(ratingNot);
+    if (r.RAMGB < 16) return memoryLimit(ratingNot, 16, r);
+    if (r.Threads < 6) return threadLimit(ratingNot, 6, r);
+    if (r.RAMGB < 32) return memoryLimit(ratingLimited, 32, r);
+    if (r.Threads < 8) return threadLimit(ratingLimited, 8, r);
+    if (!qualityAcceleration(r)) return graphicsLimit(ratingLimited, 8, r);
+    return {ratingGood, {}, {}};
+}
+
+std::string ratingText(useRating rating) {
+    switch (rating) {
+    case ratingGood:
+        return tr("rating_good");
+    case ratingLimited:
+        return tr("rating_limited");
+    case ratingNot:
+        break;
+    }
     return tr("rating_not");
 }
 
+int64_t cappedLevel(int64_t level, const useRating (&ratings)[4]) {
+    bool anySuitable = false, allNotRecommended = true;
+    for (useRating rating : ratings) {
+        anySuitable = anySuitable || rating == ratingGood;
+        allNotRecommended = allNotRecommended && rating == ratingNot;
+    }
+    if (allNotRecommended) return levelBad;
+    if (!anySuitable && level > levelLimited) return levelLimited;
+    return level;
+}
+
+std::string capabilityVocal(const HardwareResult& r, bool supported) {
+    return ratingText(judgeVocal(r, supported).rating);
+}
+
+std::string capabilityMIDI(const HardwareResult& r, bool supported) {
+    return ratingText(judgeMIDI(r, supported).rating);
+}
+
+std::string capabilityVoice(const HardwareResult& r, bool supported) {
+    return ratingText(judgeVoice(r, supported).rating);
+}
+
 std::string capabilityMaxQuality(const HardwareResult& r, bool supported) {
-    if (!supported || r.RAMGB < 16 || r.Threads < 6) return tr("rating_not");
-    if (r.RAMGB >= 32 && r.Threads >= 8 && qualityAcceleration(r)) return tr("rating_good");
-    return tr("rating_limited");
+    return ratingText(judgeMaxQuality(r, supported).rating);
 }
 
 std::vector<std::string> uniqueStrings(const std::vector<std::string>& list) {
@@ -172,17 +271,20 @@ void evaluateResult(HardwareResult& result) {
     const bool supported = osSupported(result);
     const scoring s = scoreResult(result, supported);
 
-    result.VocalRating = capabilityVocal(result, supported);
-    result.MIDIRating = capabilityMIDI(result, supported);
-    result.VoiceRating = capabilityVoice(result, supported);
-    result.MaxQualityRating = capabilityMaxQuality(result, supported);
+    const useRating ratings[4] = {judgeVocal(result, supported).rating, judgeMIDI(result, supported).rating,
+                                  judgeVoice(result, supported).rating,
+                                  judgeMaxQuality(result, supported).rating};
+    result.VocalRating = ratingText(ratings[0]);
+    result.MIDIRating = ratingText(ratings[1]);
+    result.VoiceRating = ratingText(ratings[2]);
+    result.MaxQualityRating = ratingText(ratings[3]);
 
     result.Recommendations = uniqueStrings(s.notes);
     // After the recommendations: it explains the measured figures and changes no score.
     if (result.OnBattery) result.Recommendations.push_back(tr("note_battery"));
 
-    const levelTexts level = chooseLevel(s);
-    result.Level = level.level;
+    result.Level = cappedLevel(levelOfScore(s), ratings);
+    const levelTexts level = textsOf(result.Level);
     result.Title = tr(level.title);
     result.Badge = tr(level.badge);
     // Rebuilt from the level text on every call, never appended to an earlier summary.

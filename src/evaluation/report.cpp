@@ -1,6 +1,7 @@
 #include "evaluation/report.h"
 
 #include "evaluation/cards.h"
+#include "evaluation/use_rows.h"
 #include "text/catalogue.h"
 #include "text/format.h"
 #include "text/text_helpers.h"
@@ -54,6 +55,19 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
     writeLabelLine("MIDI Extraction", r.MIDIRating);
     writeLabelLine("Voice Clone", r.VoiceRating);
     writeLabelLine(tr("maximum_quality"), r.MaxQualityRating);
+    writeLine("");
+    writeLine(tr("estimate_heading"));
+    writeLine(hyphenLine);
+    for (const useRow& use : useRows(r)) {
+        std::string value = use.estimateText;
+        if (!use.rangeText.empty())
+            value =
+                aboutText(use.estimate.seconds) + " (" + use.rangeText + ") · " + pathText(use.estimate.path);
+        writeLabelLine(use.name, value);
+        // Under the value, in its column.
+        if (!use.limitText.empty())
+            writeLine(std::string(29, ' ') + format(tr("limit_line"), {use.limitText}));
+    }
     writeLine("");
     writeLine(tr("benchmarks"));
     writeLine(hyphenLine);

@@ -8,7 +8,7 @@ bool germanUI = false;
 
 namespace {
 
-// Key, German text, English text. Six entries are format texts that callers fill; both
+// Key, German text, English text. Entries with placeholders are format texts that callers fill; both
 // languages of each hold the same placeholders in the same order, so one argument list
 // serves either.
 // clang-format off: one entry a line, so that a key and its two texts read together.
@@ -92,6 +92,25 @@ constexpr catalogueEntry catalogue[] = {
     {"maximum_quality", "Maximale Qualitätsstufe", "Maximum quality mode"},
     {"capability_summary", "Vocal Extraction: %s · MIDI: %s · Voice Clone: %s · maximale Qualität: %s.",
      "Vocal extraction: %s · MIDI: %s · voice cloning: %s · maximum quality: %s."},
+    {"limit_os", "benötigt 64-Bit-Windows 10 oder 11", "needs 64-bit Windows 10 or 11"},
+    {"limit_threads", "benötigt %d Threads; dieser PC hat %d", "needs %d threads; this PC has %d"},
+    {"limit_memory", "benötigt %d GB Arbeitsspeicher; dieser PC hat %s GB",
+     "needs %d GB of memory; this PC has %s GB"},
+    {"limit_graphics", "benötigt eine CUDA- oder DirectML-Grafikkarte mit %d GB",
+     "needs a CUDA or DirectML graphics card with %d GB"},
+    {"limit_graphics_memory",
+     "benötigt eine CUDA- oder DirectML-Grafikkarte mit %d GB; die Karte dieses PCs hat %s GB",
+     "needs a CUDA or DirectML graphics card with %d GB; this PC's card has %s GB"},
+    {"limit_line", "Begrenzt durch: %s", "Limited by: %s"},
+    {"estimate_heading", "GESCHÄTZTE ZEIT FÜR EINEN 4-MINÜTIGEN SONG", "ESTIMATED TIME FOR A 4-MINUTE SONG"},
+    {"estimate_about", "etwa %s", "about %s"},
+    {"estimate_range", "%s bis %s", "%s to %s"},
+    {"estimate_over_2h", "mehr als 2 h", "more than 2 h"},
+    {"estimate_no_memory", "nicht genug Arbeitsspeicher", "not enough memory"},
+    {"estimate_not_measured", "keine Schätzung: die Rechenleistung des Prozessors wurde nicht gemessen",
+     "no estimate: the processor's speed was not measured"},
+    {"path_gpu", "Grafikkarte", "graphics card"},
+    {"path_cpu", "Prozessor", "processor"},
     {"rec_os", "64-Bit-Windows 10 oder 11 ist erforderlich.", "64-bit Windows 10 or 11 is required."},
     {"rec_cpu", "Die CPU bietet nur wenige logische Prozessoren; die KI-Verarbeitung kann sehr langsam sein.",
      "The CPU provides only a few logical processors; AI processing may be very slow."},

@@ -13,6 +13,7 @@
 #include "evaluation/evaluate.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
+#include "text/format.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
         orderedKeys.push_back(item.key());
     EXPECT_EQ(orderedKeys, (std::vector<std::string>{"program", "version", "checkedAt", "language", "error",
                                                      "level", "levelKey", "title", "badge", "summary",
-                                                     "ratings", "notes", "hardware", "cards"}));
+                                                     "ratings", "estimates", "notes", "hardware", "cards"}));
 }
 
 // The keys stay the same in both languages; the texts follow the language of the check.
@@ -223,6 +224,72 @@ TEST(checkRecordJson, batteryNoteHasItsOwnKey) {
     }
 }
 
+// Per use, with the keys of "ratings": seconds and range where there is an estimate, the path,
+// and the limiting condition with its key; null where there is none.
+TEST(checkRecordJson, estimatesPerUse) {
+    // A GTX 1650 laptop with 8 GB: the card for three uses, too little memory for the fourth.
+    HardwareResult laptop = evaluated({.OSName = "Microsoft Windows 11 Home",
+                                       .Architecture = "64-bit",
+                                       .Threads = 8,
+                                       .RAMGB = 8,
+                                       .GPUVendor = "NVIDIA",
+                                       .VRAMGB = 4,
+                                       .CUDA = true,
+                                       .FreeDiskGB = 100,
+                                       .CPUVectorGFLOPS = 380,
+                                       .GPUComputeGFLOPS = 2900});
+    for (bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        const languageScope scope(german);
+        const json record = json::parse(checkRecordJson(&laptop, "", {}));
+        const json& estimates = record["estimates"];
+        ASSERT_TRUE(estimates.is_object());
+        const double vocal = 3 + 240.0 * 50 / (2900 * 0.10);
+        const json expectedVocal = {{"seconds", vocal},
+                                    {"low", vocal / 2},
+                                    {"high", vocal * 2},
+                                    {"path", "gpu"},
+                                    {"text", format(tr("estimate_about"), {"44 s"}) + " · " + tr("path_gpu")},
+                                    {"limitedBy", "limit_memory"},
+                                    {"limitedByText", format(tr("limit_memory"), {16, "8"})}};
+        EXPECT_EQ(estimates["vocalExtraction"], expectedVocal);
+        EXPECT_EQ(estimates["midiExtraction"]["path"], "gpu");
+        EXPECT_EQ(estimates["voiceCloning"]["path"], "gpu");
+        const json expectedMaxQuality = {{"seconds", nullptr},
+                                         {"low", nullptr},
+                                         {"high", nullptr},
+                                         {"path", nullptr},
+                                         {"text", tr("estimate_no_memory")},
+                                         {"limitedBy", "limit_memory"},
+                                         {"limitedByText", format(tr("limit_memory"), {16, "8"})}};
+        EXPECT_EQ(estimates["maximumQuality"], expectedMaxQuality);
+        // The order README.md documents, for the uses and within each.
+        const auto ordered = nlohmann::ordered_json::parse(checkRecordJson(&laptop, "", {}))["estimates"];
+        std::vector<std::string> uses, fields;
+        for (const auto& item : ordered.items())
+            uses.push_back(item.key());
+        for (const auto& item : ordered["vocalExtraction"].items())
+            fields.push_back(item.key());
+        EXPECT_EQ(uses, (std::vector<std::string>{"vocalExtraction", "midiExtraction", "voiceCloning",
+                                                  "maximumQuality"}));
+        EXPECT_EQ(fields, (std::vector<std::string>{"seconds", "low", "high", "path", "text", "limitedBy",
+                                                    "limitedByText"}));
+    }
+
+    // Suitable and not measured: no limit, the processor path without figures.
+    const languageScope english(false);
+    const HardwareResult top = topSystem();
+    const json vocal = json::parse(checkRecordJson(&top, "", {}))["estimates"]["vocalExtraction"];
+    const json expected = {{"seconds", nullptr},
+                           {"low", nullptr},
+                           {"high", nullptr},
+                           {"path", "cpu"},
+                           {"text", "no estimate: the processor's speed was not measured"},
+                           {"limitedBy", nullptr},
+                           {"limitedByText", nullptr}};
+    EXPECT_EQ(vocal, expected);
+}
+
 TEST(checkRecordJson, levelKeyOfEveryLevel) {
     const languageScope scope(false);
     const std::pair<HardwareResult, const char*> rows[] = {
@@ -258,10 +325,10 @@ TEST(checkRecordJson, aFailedCheckCarriesItsErrorAndNothingElse) {
     EXPECT_EQ(record["error"], "Windows could not provide the system data: Zugriff verweigert \uFFFD");
     EXPECT_EQ(record["version"], programVersion);
     EXPECT_EQ(record["checkedAt"], "2025-01-02T03:04:05+01:00");
-    for (const char* key :
-         {"level", "levelKey", "title", "badge", "summary", "ratings", "notes", "hardware", "cards"})
+    for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates", "notes",
+                            "hardware", "cards"})
         EXPECT_TRUE(record[key].is_null()) << key;
-    EXPECT_EQ(record.size(), 14u);
+    EXPECT_EQ(record.size(), 15u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "e2e_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -37,19 +38,26 @@ std::vector<std::string> reportLines(const std::string& report) {
     return lines;
 }
 
+size_t firstBenchmarkLine(const std::vector<std::string>& lines) {
+    // The sections above it differ in length from PC to PC (a use's limit takes a line).
+    const auto heading = std::find(lines.begin(), lines.end(), tr("benchmarks"));
+    return heading == lines.end() ? lines.size() : size_t(heading - lines.begin()) + 2;
+}
+
 bool parseMeasured(const std::string& report, measuredValues& m) {
     const std::vector<std::string> lines = reportLines(report);
-    if (lines.size() < 21) return false;
+    const size_t b = firstBenchmarkLine(lines);
+    if (lines.size() < 3 || b + 3 > lines.size()) return false;
     std::smatch match;
     if (!std::regex_search(lines[2], match, std::regex(R"((\d\d)\.(\d\d)\.(\d{4}) (\d\d):(\d\d):(\d\d)$)")))
         return false;
     m.created = {std::stoi(match[3]), std::stoi(match[2]), std::stoi(match[1]),
                  std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[6])};
-    if (!std::regex_search(lines[18], match, std::regex(R"((\d+\.\d\d) GOPS$)"))) return false;
+    if (!std::regex_search(lines[b], match, std::regex(R"((\d+\.\d\d) GOPS$)"))) return false;
     m.cpu = std::stod(match[1]);
-    if (!std::regex_search(lines[19], match, std::regex(R"((\d+\.\d\d) GB/s$)"))) return false;
+    if (!std::regex_search(lines[b + 1], match, std::regex(R"((\d+\.\d\d) GB/s$)"))) return false;
     m.memory = std::stod(match[1]);
-    if (!std::regex_search(lines[20], match, std::regex(R"((\d+) MB/s .* (\d+) MB/s .*$)"))) return false;
+    if (!std::regex_search(lines[b + 2], match, std::regex(R"((\d+) MB/s .* (\d+) MB/s .*$)"))) return false;
     m.write = std::stod(match[1]);
     m.read = std::stod(match[2]);
     return true;

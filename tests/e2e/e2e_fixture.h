@@ -32,6 +32,9 @@ inline constexpr wchar_t windowClass[] = L"TonveloProHardwareTestWindow";
 // Every time stamp from first to last, second by second.
 std::vector<std::string> stampsBetween(const localTime& first, const localTime& last);
 std::vector<std::string> reportLines(const std::string& report);
+// The index of the report's first measured line (the CPU test), below the benchmarks heading;
+// the number of lines when there is no such heading.
+size_t firstBenchmarkLine(const std::vector<std::string>& lines);
 
 bool parseMeasured(const std::string& report, measuredValues& m);
 shownState failedState(const std::string& error);

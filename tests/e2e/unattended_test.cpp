@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,13 @@ std::vector<std::string> lines(const std::string& text) {
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
         result.push_back(text.substr(start, end - start));
     return result;
+}
+
+// The index of the report's first measured line, below the benchmarks heading: the sections
+// above it differ in length from PC to PC (a use's limit takes a line).
+size_t firstBenchmarkLine(const std::vector<std::string>& lines) {
+    const auto heading = std::find(lines.begin(), lines.end(), tr("benchmarks"));
+    return heading == lines.end() ? lines.size() : size_t(heading - lines.begin()) + 2;
 }
 
 // An inventory document whose level does not depend on the machine running the test: the
@@ -335,11 +343,13 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
     EXPECT_EQ(record["language"], "de");
     EXPECT_EQ(record["title"], tr("level_good_title"));
 
-    // Lines 3 (created) and 19 to 21 (the measured figures) differ between two checks.
+    // Line 3 (created) and the three measured figures differ between two checks.
     std::vector<std::string> fromWindow = lines(saved), unattended = lines(readBytes(out / "report.txt"));
     ASSERT_EQ(fromWindow.size(), unattended.size());
-    ASSERT_GT(fromWindow.size(), 21u);
-    for (size_t i : {2, 18, 19, 20})
+    const size_t benchmarks = firstBenchmarkLine(fromWindow);
+    ASSERT_EQ(benchmarks, firstBenchmarkLine(unattended));
+    ASSERT_GT(fromWindow.size(), benchmarks + 2);
+    for (size_t i : {size_t(2), benchmarks, benchmarks + 1, benchmarks + 2})
         fromWindow[i] = unattended[i] = "";
     EXPECT_EQ(fromWindow, unattended);
     EXPECT_EQ(lines(saved)[0], "TONVELO PRO \xE2\x80\x93 " + tr("report_title"));

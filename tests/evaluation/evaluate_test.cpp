@@ -341,9 +341,10 @@ TEST(evaluateResult, levelBoundsWithoutBlocking) {
          levelLimited},
         {"10 = 2+2+2+0+4-3+2+1 (3.9 GB video memory)", 8, 16, true, false, "NVIDIA", false, true, 3.9, 40,
          true, levelGood},
-        {"9 = 2-3+3+1+4+0+1+1 (5 threads)", 5, 32, true, true, "NVIDIA", false, true, 4, 20, true,
+        // A 6 GB CUDA card makes voice cloning suitable, so no cap of the uses hides the bound.
+        {"9 = 2-3+3+0+4+2+1 (5 threads)", 5, 32, true, false, "NVIDIA", false, true, 6, 20, false,
          levelLimited},
-        {"10 = 2-3+3+1+4+0+2+1 (5 threads)", 5, 32, true, true, "NVIDIA", false, true, 4, 40, true,
+        {"10 = 2-3+3+0+4+2+2 (5 threads)", 5, 32, true, false, "NVIDIA", false, true, 6, 40, false,
          levelGood},
     };
     const languageScope english(false);
@@ -373,9 +374,10 @@ TEST(evaluateResult, blockingThresholdsCompareRawValues) {
         int64_t level;
         std::vector<std::string> notes;
     } cases[] = {
-        {"8.0 GB memory does not block", 8.0, 500, levelExcellent, {"rec_ram16"}},
+        // Below 16 GB no use is suitable, so the score's level 3 is capped at 1.
+        {"8.0 GB memory does not block", 8.0, 500, levelLimited, {"rec_ram16"}},
         {"7.99 GB memory blocks", 7.99, 500, levelBad, {"rec_ram8"}},
-        {"15.9 GB memory is below 16", 15.9, 500, levelExcellent, {"rec_ram16"}},
+        {"15.9 GB memory is below 16", 15.9, 500, levelLimited, {"rec_ram16"}},
         {"20.0 GB free disk: no note", 32, 20.0, levelExcellent, {}},
         {"19.99 GB free disk blocks", 32, 19.99, levelBad, {"rec_storage"}},
         {"no memory reported blocks", 0, 500, levelBad, {"rec_ram8"}},
@@ -560,6 +562,270 @@ TEST(evaluateResult, batteryNoteFollowsTheRecommendations) {
                 EXPECT_EQ(onBattery.Summary, mains.Summary);
         }
     }
+}
+
+// The headline never claims more than its uses: the score's level, then the cap.
+TEST(evaluateResult, levelNeverClaimsMoreThanItsUses) {
+    const HardwareResult twoThreadsBigCard{.OSName = "Microsoft Windows 11 Pro",
+                                           .Architecture = "64-bit",
+                                           .Threads = 2,
+                                           .RAMGB = 16,
+                                           .GPUVendor = "AMD",
+                                           .VRAMGB = 16,
+                                           .DirectX12 = true,
+                                           .AVX = true,
+                                           .AVX2 = true,
+                                           .FreeDiskGB = 500};
+    const struct {
+        const char* name;
+        HardwareResult record;
+        int64_t level;
+        const char* title; // key stem of title, badge and summary
+    } rows[] = {
+        {"top system: all suitable, score 21", workedExamples[0].record, levelExcellent, "level_excellent"},
+        {"office laptop: two limited, score 4", workedExamples[1].record, levelLimited, "level_limited"},
+        {"strong machine with a full disk: blocked", workedExamples[2].record, levelBad, "level_bad"},
+        {"2 threads, 16 GB card without DirectML: score 10, all not recommended", twoThreadsBigCard, levelBad,
+         "level_bad"},
+        {"2 threads, 32 GB, 16 GB card with DirectML: score 11, voice cloning suitable",
+         with(twoThreadsBigCard,
+              [](HardwareResult& r) {
+                  r.RAMGB = 32;
+                  r.DirectML = true;
+              }),
+         levelGood, "level_good"},
+        {"6 threads, 16 GB, 16 GB card: score 14, three limited and voice cloning not recommended",
+         with(twoThreadsBigCard, [](HardwareResult& r) { r.Threads = 6; }), levelLimited, "level_limited"},
+        {"6 threads, 32 GB, 16 GB card: score 15, only limited and not recommended",
+         with(twoThreadsBigCard,
+              [](HardwareResult& r) {
+                  r.Threads = 6;
+                  r.RAMGB = 32;
+              }),
+         levelLimited, "level_limited"},
+        {"3 threads, 8 GB, RTX with 6 GB: score 9, all not recommended",
+         {.OSName = "Microsoft Windows 10 Pro",
+          .Architecture = "64-bit",
+          .Threads = 3,
+          .RAMGB = 8,
+          .GPUVendor = "NVIDIA",
+          .VRAMGB = 6,
+          .CUDA = true,
+          .DirectX12 = true,
+          .AVX = true,
+          .AVX2 = true,
+          .FreeDiskGB = 100},
+         levelBad,
+         "level_bad"},
+    };
+    for (bool german : {false, true}) {
+        const languageScope language(german);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(german ? "German: " : "English: ") + row.name);
+            HardwareResult r = row.record;
+            evaluateResult(r);
+            EXPECT_EQ(r.Level, row.level);
+            const std::string stem = row.title;
+            EXPECT_EQ(r.Title, tr(stem + "_title"));
+            EXPECT_EQ(r.Badge, tr(stem + "_badge"));
+            EXPECT_EQ(r.Summary.rfind(tr(stem + "_summary") + " ", 0), 0u) << r.Summary;
+        }
+    }
+}
+
+TEST(cappedLevel, onlyEverLowers) {
+    const useRating G = ratingGood, L = ratingLimited, N = ratingNot;
+    const struct {
+        int64_t level;
+        useRating ratings[4];
+        int64_t capped;
+    } rows[] = {
+        {levelExcellent, {G, N, N, N}, levelExcellent},
+        {levelExcellent, {L, L, N, L}, levelLimited},
+        {levelGood, {L, N, N, N}, levelLimited},
+        {levelGood, {N, N, N, N}, levelBad},
+        {levelLimited, {L, L, L, L}, levelLimited},
+        {levelLimited, {N, N, N, N}, levelBad},
+        {levelBad, {G, G, G, G}, levelBad},
+        {levelBad, {L, N, N, N}, levelBad},
+        {levelGood, {N, N, G, N}, levelGood},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.level << ": " << row.ratings[0] << row.ratings[1]
+                                        << row.ratings[2] << row.ratings[3]);
+        EXPECT_EQ(cappedLevel(row.level, row.ratings), row.capped);
+    }
+}
+
+// The first condition of a rating that fails, in words with this PC's figures; nothing for a
+// suitable use.
+TEST(judgeUse, limitIsTheFirstFailingCondition) {
+    using judge = useJudgement (*)(const HardwareResult&, bool);
+    const struct {
+        const char* name;
+        judge use;
+        bool supported;
+        HardwareResult record;
+        useRating rating;
+        const char* key;
+        const char* text;
+    } rows[] = {
+        {"vocal, 32-bit",
+         judgeVocal,
+         false,
+         {.Threads = 16, .RAMGB = 32},
+         ratingNot,
+         "limit_os",
+         "needs 64-bit Windows 10 or 11"},
+        {"vocal, 7.99 GB",
+         judgeVocal,
+         true,
+         {.Threads = 2, .RAMGB = 7.99},
+         ratingNot,
+         "limit_memory",
+         "needs 8 GB of memory; this PC has 7.9 GB"},
+        {"vocal, 2 threads",
+         judgeVocal,
+         true,
+         {.Threads = 2, .RAMGB = 16},
+         ratingNot,
+         "limit_threads",
+         "needs 6 threads; this PC has 2"},
+        {"vocal, 15.96 GB reads below 16",
+         judgeVocal,
+         true,
+         {.Threads = 6, .RAMGB = 15.96},
+         ratingLimited,
+         "limit_memory",
+         "needs 16 GB of memory; this PC has 15.9 GB"},
+        {"vocal, 6 threads",
+         judgeVocal,
+         true,
+         {.Threads = 6, .RAMGB = 16},
+         ratingLimited,
+         "limit_threads",
+         "needs 8 threads; this PC has 6"},
+        {"vocal, suitable", judgeVocal, true, {.Threads = 8, .RAMGB = 16}, ratingGood, "", ""},
+        {"MIDI, 3 threads",
+         judgeMIDI,
+         true,
+         {.Threads = 3, .RAMGB = 8},
+         ratingNot,
+         "limit_threads",
+         "needs 4 threads; this PC has 3"},
+        {"MIDI, threads before memory",
+         judgeMIDI,
+         true,
+         {.Threads = 6, .RAMGB = 8},
+         ratingLimited,
+         "limit_threads",
+         "needs 8 threads; this PC has 6"},
+        {"MIDI, 8 GB",
+         judgeMIDI,
+         true,
+         {.Threads = 8, .RAMGB = 8},
+         ratingLimited,
+         "limit_memory",
+         "needs 16 GB of memory; this PC has 8 GB"},
+        {"voice, 8 GB",
+         judgeVoice,
+         true,
+         {.Threads = 16, .RAMGB = 8},
+         ratingNot,
+         "limit_memory",
+         "needs 16 GB of memory; this PC has 8 GB"},
+        {"voice, no card",
+         judgeVoice,
+         true,
+         {.Threads = 8, .RAMGB = 16},
+         ratingNot,
+         "limit_graphics",
+         "needs a CUDA or DirectML graphics card with 6 GB"},
+        {"voice, big machine without a card",
+         judgeVoice,
+         true,
+         {.Threads = 12, .RAMGB = 32},
+         ratingLimited,
+         "limit_graphics",
+         "needs a CUDA or DirectML graphics card with 6 GB"},
+        {"voice, CUDA with 4 GB",
+         judgeVoice,
+         true,
+         {.Threads = 12, .RAMGB = 32, .VRAMGB = 4, .CUDA = true},
+         ratingLimited,
+         "limit_graphics_memory",
+         "needs a CUDA or DirectML graphics card with 6 GB; this PC's card has 4 GB"},
+        {"voice, DirectML with unknown video memory",
+         judgeVoice,
+         true,
+         {.Threads = 8, .RAMGB = 16, .VRAMGB = 0, .DirectML = true},
+         ratingNot,
+         "limit_graphics",
+         "needs a CUDA or DirectML graphics card with 6 GB"},
+        {"voice, NPU", judgeVoice, true, {.Threads = 2, .RAMGB = 16, .NPU = true}, ratingGood, "", ""},
+        {"maximum quality, 5 threads",
+         judgeMaxQuality,
+         true,
+         {.Threads = 5, .RAMGB = 64},
+         ratingNot,
+         "limit_threads",
+         "needs 6 threads; this PC has 5"},
+        {"maximum quality, 16 GB",
+         judgeMaxQuality,
+         true,
+         {.Threads = 6, .RAMGB = 16},
+         ratingLimited,
+         "limit_memory",
+         "needs 32 GB of memory; this PC has 16 GB"},
+        {"maximum quality, 6 threads",
+         judgeMaxQuality,
+         true,
+         {.Threads = 6, .RAMGB = 32},
+         ratingLimited,
+         "limit_threads",
+         "needs 8 threads; this PC has 6"},
+        {"maximum quality, CUDA with 7.99 GB",
+         judgeMaxQuality,
+         true,
+         {.Threads = 8, .RAMGB = 32, .VRAMGB = 7.99, .CUDA = true},
+         ratingLimited,
+         "limit_graphics_memory",
+         "needs a CUDA or DirectML graphics card with 8 GB; this PC's card has 7.9 GB"},
+        {"maximum quality, NPU only",
+         judgeMaxQuality,
+         true,
+         {.Threads = 8, .RAMGB = 32, .VRAMGB = 2, .NPU = true},
+         ratingLimited,
+         "limit_graphics",
+         "needs a CUDA or DirectML graphics card with 8 GB"},
+        {"maximum quality, suitable",
+         judgeMaxQuality,
+         true,
+         {.Threads = 8, .RAMGB = 32, .VRAMGB = 8, .DirectML = true},
+         ratingGood,
+         "",
+         ""},
+    };
+    const languageScope english(false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const useJudgement j = row.use(row.record, row.supported);
+        EXPECT_EQ(j.rating, row.rating);
+        EXPECT_EQ(j.limitKey, row.key);
+        EXPECT_EQ(j.limitText, row.text);
+    }
+}
+
+TEST(judgeUse, limitTextsInGerman) {
+    const languageScope german(true);
+    EXPECT_EQ(judgeVocal({.Threads = 2, .RAMGB = 16}, true).limitText, "benötigt 6 Threads; dieser PC hat 2");
+    EXPECT_EQ(judgeMIDI({.Threads = 8, .RAMGB = 15.8}, true).limitText,
+              "benötigt 16 GB Arbeitsspeicher; dieser PC hat 15.8 GB");
+    EXPECT_EQ(judgeVoice({.Threads = 8, .RAMGB = 16}, true).limitText,
+              "benötigt eine CUDA- oder DirectML-Grafikkarte mit 6 GB");
+    EXPECT_EQ(judgeMaxQuality({.Threads = 8, .RAMGB = 32, .VRAMGB = 4, .CUDA = true}, true).limitText,
+              "benötigt eine CUDA- oder DirectML-Grafikkarte mit 8 GB; die Karte dieses PCs hat 4 GB");
+    EXPECT_EQ(judgeVocal({}, false).limitText, "benötigt 64-Bit-Windows 10 oder 11");
 }
 
 TEST(uniqueStrings, keepsFirstOccurrencesInOrder) {

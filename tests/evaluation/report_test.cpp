@@ -65,7 +65,11 @@ HardwareResult laptop() {
                      .CPUGOps = 48.375,
                      .MemoryGBps = 17.625,
                      .DiskWriteMBps = 1843.4,
-                     .DiskReadMBps = 2511.6};
+                     .DiskReadMBps = 2511.6,
+                     // The integrated graphics' 0.5 GB keeps every use on the processor.
+                     .CPUVectorGFLOPS = 600,
+                     .CPUVectorPath = "AVX2+FMA",
+                     .GPUComputeGFLOPS = 4300};
     evaluateResult(r);
     r.Cards = resultCards(r);
     return r;
@@ -109,9 +113,13 @@ std::vector<std::pair<size_t, std::string>> labelLines() {
             {12, "MIDI Extraction"},
             {13, "Voice Clone"},
             {14, tr("maximum_quality")},
-            {18, tr("cpu_benchmark")},
-            {19, tr("memory_benchmark")},
-            {20, tr("disk_benchmark")}};
+            {18, "Vocal Extraction"},
+            {20, "MIDI Extraction"},
+            {22, "Voice Clone"},
+            {24, tr("maximum_quality")},
+            {29, tr("cpu_benchmark")},
+            {30, tr("memory_benchmark")},
+            {31, tr("disk_benchmark")}};
 }
 
 // Each value starts in character column 30: the label and colon, blanks up to 28 characters,
@@ -164,7 +172,13 @@ TEST(buildReport, lineEndsAndValueColumn) {
         expectValueColumn(lines);
         EXPECT_EQ(lines[1], std::string(72, '='));
         EXPECT_EQ(lines[17], std::string(72, '-'));
-        EXPECT_EQ(lines[23], std::string(72, '-'));
+        EXPECT_EQ(lines[28], std::string(72, '-'));
+        EXPECT_EQ(lines[34], std::string(72, '-'));
+        // Each limit stands under its use's value, in the value column.
+        for (size_t i : {19, 21, 23, 25}) {
+            EXPECT_EQ(lines[i].substr(0, 29), std::string(29, ' '));
+            EXPECT_EQ(lines[i].substr(29, 1), tr("limit_line").substr(0, 1));
+        }
     }
 }
 
@@ -192,15 +206,15 @@ TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
         const std::string report = buildReportAt(r, fixedTime);
         expectLineEnds(report);
         const std::vector<std::string> lines = splitLines(report);
-        ASSERT_EQ(lines.size(), 28u);
+        ASSERT_EQ(lines.size(), 39u);
         expectValueColumn(lines);
         EXPECT_EQ(lines[8].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
         EXPECT_EQ(lines[9].substr(29),
                   "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
-        EXPECT_EQ(lines[22], tr("recommendations"));
-        EXPECT_EQ(lines[24], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
-        EXPECT_EQ(lines[25], "");
-        EXPECT_EQ(lines[26], tr("privacy_report"));
+        EXPECT_EQ(lines[33], tr("recommendations"));
+        EXPECT_EQ(lines[35], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[36], "");
+        EXPECT_EQ(lines[37], tr("privacy_report"));
     }
 }
 

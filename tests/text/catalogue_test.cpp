@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 102u);
+    EXPECT_EQ(all.size(), 116u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
@@ -68,7 +68,7 @@ TEST(catalogue, keysAreUniqueLowerSnakeCase) {
 // The rules every text keeps, in both languages.
 TEST(catalogue, textsKeepTheTypographicRules) {
     // Beyond ASCII, only these characters appear.
-    const std::set<char32_t> allowed = {U'ä', U'ö', U'ü', U'Ä', U'ß', 0x2026, 0x00B7, 0x2013};
+    const std::set<char32_t> allowed = {U'ä', U'ö', U'ü', U'Ä', U'Ü', U'ß', 0x2026, 0x00B7, 0x2013};
     for (const auto& e : entries()) {
         EXPECT_STRNE(e.german, e.english) << e.key;
         for (const std::string_view text : {std::string_view(e.german), std::string_view(e.english)}) {
@@ -124,6 +124,13 @@ TEST(catalogue, formatTextsHoldTheSamePlaceholders) {
         {"gpu_card_detail", {"%s", "%s"}},
         {"disk_card_detail", {"%.0f", "%.0f"}},
         {"saved_message", {"%s"}},
+        {"limit_threads", {"%d", "%d"}},
+        {"limit_memory", {"%d", "%s"}},
+        {"limit_graphics", {"%d"}},
+        {"limit_graphics_memory", {"%d", "%s"}},
+        {"limit_line", {"%s"}},
+        {"estimate_about", {"%s"}},
+        {"estimate_range", {"%s", "%s"}},
     };
     size_t formatTexts = 0;
     for (const auto& e : entries()) {
