@@ -18,11 +18,11 @@ inline constexpr int32_t roleStaticText = 0x29;  // ROLE_SYSTEM_STATICTEXT
 inline constexpr int32_t rolePushButton = 0x2B;  // ROLE_SYSTEM_PUSHBUTTON
 inline constexpr int32_t roleProgressBar = 0x30; // ROLE_SYSTEM_PROGRESSBAR
 
-inline constexpr int32_t stateUnavailable = 0x1;     // STATE_SYSTEM_UNAVAILABLE
-inline constexpr int32_t stateFocused = 0x4;         // STATE_SYSTEM_FOCUSED
-inline constexpr int32_t stateReadOnly = 0x40;       // STATE_SYSTEM_READONLY
-inline constexpr int32_t stateHotTracked = 0x80;     // STATE_SYSTEM_HOTTRACKED
-inline constexpr int32_t stateFocusable = 0x100000;  // STATE_SYSTEM_FOCUSABLE
+inline constexpr int32_t stateUnavailable = 0x1;    // STATE_SYSTEM_UNAVAILABLE
+inline constexpr int32_t stateFocused = 0x4;        // STATE_SYSTEM_FOCUSED
+inline constexpr int32_t stateReadOnly = 0x40;      // STATE_SYSTEM_READONLY
+inline constexpr int32_t stateHotTracked = 0x80;    // STATE_SYSTEM_HOTTRACKED
+inline constexpr int32_t stateFocusable = 0x100000; // STATE_SYSTEM_FOCUSABLE
 
 // Child ids: 0 is the window client itself (CHILDID_SELF), the children count from 1.
 inline constexpr long childSelf = 0;
@@ -33,22 +33,17 @@ struct accessibleChild {
     std::string value;     // empty for the buttons
     buttonID button = 0;   // the button this child is, 0 for a panel
     bool available = true; // false for a disabled button
-    panelRect place;       // where it is drawn, in picture coordinates
-};
-
-// Where the last paint put a button; buttons not listed sit where a paint of the picture's size
-// puts them.
-struct paintedButton {
-    buttonID id = 0;
-    panelRect place;
+    pixelRect place;       // where it is drawn, in picture coordinates
 };
 
 // The children in reading order: the cards (static texts named by their label, valued by their
 // value and detail), the progress panel (a progress bar named by its status line, valued by the
 // shown percentage), the overall result (a static text named by its caption, valued by title,
-// badge and text), then the buttons of the table (push buttons named by their face texts).
+// badge and text), then the buttons of the table (push buttons named by their face texts), where
+// the last paint put them (painted); buttons not listed sit where a paint of the picture's size
+// puts them.
 std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W, int32_t H,
-                                                std::span<const paintedButton> painted);
+                                                std::span<const buttonRect> painted);
 
 // The child id of a button among children; childSelf for none.
 long childOfButton(std::span<const accessibleChild> children, buttonID id);

@@ -6,6 +6,7 @@
 #include "check/scan_state.h"
 #include "render/buttons.h"
 #include "render/panels.h"
+#include "support/scan_state_setup.h"
 
 namespace {
 
@@ -55,19 +56,13 @@ picture captureClient(HWND window) {
     return canvas.take(client.right, client.bottom);
 }
 
+keyboardFocusRecord expectedFocus;
+
 namespace {
 
 void showState(const shownState& state) {
-    {
-        writeLock guard(scanState.lock);
-        scanState.scanning = state.scanning;
-        scanState.progress = state.progress;
-        scanState.stage = state.stage;
-        scanState.errorText = state.errorText;
-        scanState.report = state.report;
-        scanState.result = state.result;
-    }
-    hoverButton = 0;
+    writeScanState(
+        {state.scanning, state.progress, state.stage, state.result, state.errorText, state.report});
 }
 
 } // namespace
@@ -75,14 +70,14 @@ void showState(const shownState& state) {
 picture paintExpected(const shownState& state, int32_t W, int32_t H) {
     showState(state);
     bitmapCanvas canvas(W, H);
-    paintClient(canvas.dc, W, H);
+    paintClient(canvas.dc, W, H, {0, expectedFocus});
     return canvas.take(W, H);
 }
 
 picture paintExpectedScaled(const shownState& state, const pictureScale& scale, int32_t W, int32_t H) {
     showState(state);
     bitmapCanvas canvas(W, H);
-    paintScaled(canvas.dc, scale);
+    paintScaled(canvas.dc, scale, {0, expectedFocus});
     return canvas.take(W, H);
 }
 

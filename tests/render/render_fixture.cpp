@@ -90,18 +90,12 @@ SIZE windowClientSize() {
     return {1160 - (frame.right - frame.left), 760 - (frame.bottom - frame.top)};
 }
 
-scopedScanState::scopedScanState(const scanSetup& setup) : savedHover_(hoverButton), language_(germanUI) {
-    {
-        readLock guard(scanState.lock);
-        saved_ = {scanState.scanning, scanState.progress,  scanState.stage,
-                  scanState.result,   scanState.errorText, scanState.report};
-    }
+scopedScanState::scopedScanState(const scanSetup& setup) : saved_(readScanSetup()), language_(germanUI) {
     writeScanState(setup);
 }
 
 scopedScanState::~scopedScanState() {
     writeScanState(saved_);
-    hoverButton = savedHover_;
 }
 
 std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {

@@ -86,7 +86,6 @@ class scopedScanState {
 
   private:
     scanSetup saved_;
-    int64_t savedHover_;
     languageScope language_; // the language a test sets is undone too
 };
 
