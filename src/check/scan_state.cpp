@@ -3,6 +3,11 @@
 scanStateRecord scanState;
 windowHandle mainWindow = 0;
 
+finishedCheck readFinishedCheck() {
+    readLock guard(scanState.lock);
+    return {scanState.result, scanState.report, scanState.errorText, scanState.finishedAt};
+}
+
 void invalidate(windowHandle window) {
     invalidateWindow(window);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "check/app_messages.h"
 #include "platform/local_time.h"
 #include "platform/rw_lock.h"
 #include "platform/window_messages.h"
@@ -30,8 +31,15 @@ extern scanStateRecord scanState;
 // The one top-level window; set once before the message loop starts, read without the lock.
 extern windowHandle mainWindow;
 
-inline constexpr uint32_t wmScanProgress = 32769; // WM_APP + 1, wParam = percentage
-inline constexpr uint32_t wmScanDone = 32770;     // WM_APP + 2
+// The outcome of the last check, read under one lock: the record after a success, its report,
+// the error text after a failure, the time it ended. The one reader of the report.
+struct finishedCheck {
+    std::shared_ptr<const HardwareResult> result;
+    std::string report;
+    std::string errorText;
+    localTime finishedAt;
+};
+finishedCheck readFinishedCheck();
 
 // Requests a repaint of the whole client area without erasing the background.
 void invalidate(windowHandle window);

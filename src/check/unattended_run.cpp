@@ -18,16 +18,7 @@ int runUnattendedCheck(const commandLineRequest& request, const scanSteps& steps
     resetScanStateForNewCheck();
     scanWorker(steps);
 
-    std::shared_ptr<const HardwareResult> result;
-    std::string report, error;
-    localTime finishedAt;
-    {
-        readLock guard(scanState.lock);
-        result = scanState.result;
-        report = scanState.report;
-        error = scanState.errorText;
-        finishedAt = scanState.finishedAt;
-    }
+    const auto [result, report, error, finishedAt] = readFinishedCheck();
 
     bool written = true;
     if (!request.reportPath.empty()) {

@@ -8,12 +8,11 @@
 #include "view/panel_content.h"
 #include "view/scan_view.h"
 
-void drawCards(HDC dc, int32_t W) {
-    const scanView view = readScanView();
+void drawCards(HDC dc, int32_t W, const scanView& view) {
     std::vector<ResultCard> cards = cardsToShow(view.result.get(), view.scanning);
 
     for (size_t i = 0; i < cards.size(); ++i) {
-        const panelRect r = cardRect(W, i);
+        const pixelRect r = cardRect(W, i);
         drawCard(dc, r.left, r.top, r.right, r.bottom, cards[i]);
     }
 }

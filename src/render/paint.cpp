@@ -23,15 +23,14 @@ class paintScope {
 
 } // namespace
 
-void paintWindow(HWND window, const pictureScale& scale) {
+std::vector<buttonRect> paintWindow(HWND window, const pictureScale& scale, const buttonLook& look) {
     paintScope paint(window);
     if (scale.factor == 1.0) {
         RECT client{};
         GetClientRect(window, &client);
-        paintClient(paint.dc(), client.right, client.bottom);
-    } else {
-        paintScaled(paint.dc(), scale);
+        return paintClient(paint.dc(), client.right, client.bottom, look);
     }
+    return paintScaled(paint.dc(), scale, look);
 }
 
 // The scale is applied while drawing, not by stretching a finished picture: there is no off-screen
@@ -39,32 +38,31 @@ void paintWindow(HWND window, const pictureScale& scale) {
 // the fonts at the final size, crisp, where stretching a bitmap would blur it or drop or double
 // pixel columns. The two things GDI does not pass through the world transform, clipping regions and
 // GDI+ drawing, map their coordinates themselves (drawGradientRounded, drawPNG).
-void paintScaled(HDC dc, const pictureScale& scale) {
-    if (scale.factor == 1.0) {
-        paintClient(dc, scale.W, scale.H);
-        return;
-    }
+std::vector<buttonRect> paintScaled(HDC dc, const pictureScale& scale, const buttonLook& look) {
+    if (scale.factor == 1.0) return paintClient(dc, scale.W, scale.H, look);
     const int previousMode = SetGraphicsMode(dc, GM_ADVANCED);
     XFORM previous{};
     GetWorldTransform(dc, &previous);
     const auto f = static_cast<FLOAT>(scale.factor);
     const XFORM shrink{f, 0, 0, f, 0, 0};
     SetWorldTransform(dc, &shrink);
-    paintClient(dc, scale.W, scale.H);
+    std::vector<buttonRect> placed = paintClient(dc, scale.W, scale.H, look);
     // In this order: GDI leaves the advanced mode only with the identity transform in place.
     SetWorldTransform(dc, &previous);
     SetGraphicsMode(dc, previousMode);
+    return placed;
 }
 
-void paintClient(HDC dc, int32_t W, int32_t H) {
+std::vector<buttonRect> paintClient(HDC dc, int32_t W, int32_t H, const buttonLook& look) {
+    const scanView view = readScanView();
     fillRect(dc, 0, 0, W, H, colorWindowBackground);
     drawBackgroundGlow(dc, W, H);
     drawGradientRect(dc, 0, 0, W, 4, gradientLeftToRight, gradientTopBar);
     drawHeader(dc, W);
-    drawCards(dc, W);
-    drawProgress(dc, W);
-    drawSummary(dc, W, H);
-    drawButtons(dc, W, H);
+    drawCards(dc, W, view);
+    drawProgress(dc, W, view);
+    drawSummary(dc, W, H, view);
+    return drawButtons(dc, W, H, view, look);
 }
 
 void drawBackgroundGlow(HDC dc, int32_t W, int32_t H) {

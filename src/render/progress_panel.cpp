@@ -5,12 +5,11 @@
 #include "view/panel_content.h"
 #include "view/scan_view.h"
 
-void drawProgress(HDC dc, int32_t W) {
-    const scanView view = readScanView();
+void drawProgress(HDC dc, int32_t W, const scanView& view) {
     progressContent content =
         progressFor(view.scanning, view.progress, view.stage, view.errorText, view.result != nullptr);
 
-    const panelRect panel = progressPanelRect(W);
+    const pixelRect panel = progressPanelRect(W);
     fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 16, colorProgressPanelFill,
                 colorPanelOutline, 1);
     drawText(dc, content.status, 52, 376, W - 52, 400, fonts.fontBody, colorTextStatus, textLineLeftEllipsis);

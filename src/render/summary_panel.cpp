@@ -8,12 +8,11 @@
 #include "view/panel_content.h"
 #include "view/scan_view.h"
 
-void drawSummary(HDC dc, int32_t W, int32_t H) {
-    const panelRect panel = summaryPanelRect(W, H);
+void drawSummary(HDC dc, int32_t W, int32_t H, const scanView& view) {
+    const pixelRect panel = summaryPanelRect(W, H);
     fillRounded(dc, panel.left, panel.top, panel.right, panel.bottom, 18, colorCardFill, colorPanelOutline,
                 1);
 
-    const scanView view = readScanView();
     summaryContent content = summaryFor(view.result.get(), view.scanning);
 
     drawText(dc, tr("result"), 54, 466, W - 54, 488, fonts.fontLabel, colorAccentCyan, textLineLeft);

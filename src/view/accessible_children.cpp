@@ -17,20 +17,16 @@ std::string lines(std::initializer_list<const std::string*> parts) {
     return joined;
 }
 
-panelRect placeOf(const buttonRow& row, int32_t W, int32_t H, std::span<const paintedButton> painted) {
-    for (const paintedButton& entry : painted)
+pixelRect placeOf(const buttonRow& row, int32_t W, int32_t H, std::span<const buttonRect> painted) {
+    for (const buttonRect& entry : painted)
         if (entry.id == row.id) return entry.place;
     return buttonPlace(row, W, H);
-}
-
-bool contains(const panelRect& r, int32_t x, int32_t y) {
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
 } // namespace
 
 std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W, int32_t H,
-                                                std::span<const paintedButton> painted) {
+                                                std::span<const buttonRect> painted) {
     std::vector<accessibleChild> children;
     const std::vector<ResultCard> cards = cardsToShow(view.result.get(), view.scanning);
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -64,7 +60,7 @@ long childOfButton(std::span<const accessibleChild> children, buttonID id) {
 
 long childAt(std::span<const accessibleChild> children, int32_t x, int32_t y) {
     for (size_t i = 0; i < children.size(); ++i)
-        if (contains(children[i].place, x, y)) return long(i) + 1;
+        if (contains(children[i].place, {x, y})) return long(i) + 1;
     return childSelf;
 }
 

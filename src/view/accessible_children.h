@@ -33,22 +33,17 @@ struct accessibleChild {
     std::string value;     // empty for the buttons
     buttonID button = 0;   // the button this child is, 0 for a panel
     bool available = true; // false for a disabled button
-    panelRect place;       // where it is drawn, in picture coordinates
-};
-
-// Where the last paint put a button; buttons not listed sit where a paint of the picture's size
-// puts them.
-struct paintedButton {
-    buttonID id = 0;
-    panelRect place;
+    pixelRect place;       // where it is drawn, in picture coordinates
 };
 
 // The children in reading order: the cards (static texts named by their label, valued by their
 // value and detail), the progress panel (a progress bar named by its status line, valued by the
 // shown percentage), the overall result (a static text named by its caption, valued by title,
-// badge and text), then the buttons of the table (push buttons named by their face texts).
+// badge and text), then the buttons of the table (push buttons named by their face texts), where
+// the last paint put them (painted); buttons not listed sit where a paint of the picture's size
+// puts them.
 std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W, int32_t H,
-                                                std::span<const paintedButton> painted);
+                                                std::span<const buttonRect> painted);
 
 // The child id of a button among children; childSelf for none.
 long childOfButton(std::span<const accessibleChild> children, buttonID id);

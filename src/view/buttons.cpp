@@ -4,32 +4,18 @@
 
 #include "text/catalogue.h"
 
-buttonID hoverButton = 0;
-keyboardFocusRecord keyboardFocus;
-
 namespace {
 
-bool always(const scanView&) {
-    return true;
-}
-
-bool noCheckRunning(const scanView& view) {
-    return !view.scanning;
-}
-
-// There is something to save only after a successful check.
-bool reportExists(const scanView& view) {
-    return view.hasReport;
-}
-
 constexpr buttonRow rows[] = {
-    {buttonScan, "scan_button", "scanning_button", true, always, noCheckRunning, buttonAction::startCheck, 34,
-     300, false},
-    {buttonSave, "save_button", "save_button", false, reportExists, reportExists, buttonAction::saveReport,
-     314, 530, false},
-    {buttonClose, "close_button", "close_button", false, always, always, buttonAction::closeWindow, 174, 34,
-     true},
+    {buttonScan, "scan_button", "scanning_button", true, true, 34, 300, false},
+    {buttonSave, "save_button", "save_button", false, false, 314, 530, false},
+    {buttonClose, "close_button", "close_button", false, false, 174, 34, true},
 };
+
+bool enabledNow(const buttonRow& row, const scanView& view) {
+    const commandRow* command = commandOfButton(row.id);
+    return row.enabledAlways || (command != nullptr && command->availableWhen(view));
+}
 
 } // namespace
 
@@ -43,9 +29,17 @@ const buttonRow* buttonRowOf(buttonID id) {
     return nullptr;
 }
 
-panelRect buttonPlace(const buttonRow& row, int32_t W, int32_t H) {
+pixelRect buttonPlace(const buttonRow& row, int32_t W, int32_t H) {
     if (row.fromRight) return {W - row.left, H - 70, W - row.right, H - 24};
     return {row.left, H - 70, row.right, H - 24};
+}
+
+std::vector<buttonRect> buttonLayout(int32_t W, int32_t H) {
+    std::vector<buttonRect> layout;
+    layout.reserve(std::size(rows));
+    for (const buttonRow& row : rows)
+        layout.push_back({row.id, buttonPlace(row, W, H)});
+    return layout;
 }
 
 std::vector<buttonFace> buttonFacesFor(const scanView& view) {
@@ -53,16 +47,16 @@ std::vector<buttonFace> buttonFacesFor(const scanView& view) {
     faces.reserve(std::size(rows));
     for (const buttonRow& row : rows)
         faces.push_back(
-            {row.id, tr(view.scanning ? row.runningLabel : row.label), row.enabledWhen(view), row.primary});
+            {row.id, tr(view.scanning ? row.runningLabel : row.label), enabledNow(row, view), row.primary});
     return faces;
 }
 
 bool buttonActs(buttonID id, const scanView& view) {
-    const buttonRow* row = buttonRowOf(id);
-    return row != nullptr && row->actsWhen(view);
+    const commandRow* command = commandOfButton(id);
+    return buttonRowOf(id) != nullptr && command != nullptr && command->availableWhen(view);
 }
 
 bool buttonEnabled(buttonID id, const scanView& view) {
     const buttonRow* row = buttonRowOf(id);
-    return row != nullptr && row->enabledWhen(view);
+    return row != nullptr && enabledNow(*row, view);
 }

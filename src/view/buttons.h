@@ -1,7 +1,7 @@
 // The window's buttons as one table: what each one is, what it shows, when it can be pressed,
-// where it sits, in which order the keyboard visits it, how assistive technologies see it and
-// what pressing it does. Every other part of the window takes its buttons from here; none of
-// them knows how many there are.
+// where it sits and in which order the keyboard visits it; what pressing it does is its
+// command's (view/commands.h). Every other part of the window takes its buttons from here; none
+// of them knows how many there are.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "view/panel_content.h"
+#include "view/commands.h"
+#include "view/geometry.h"
 #include "view/scan_view.h"
-
-using buttonID = int64_t;                  // 0 for none
-inline constexpr buttonID buttonScan = 1;  // start a hardware check
-inline constexpr buttonID buttonSave = 2;  // save the report
-inline constexpr buttonID buttonClose = 3; // close the window
-
-// What pressing a button does; the window carries it out.
-enum class buttonAction { startCheck, saveReport, closeWindow };
 
 struct buttonRow {
     buttonID id = 0;
@@ -26,11 +19,10 @@ struct buttonRow {
     const char* runningLabel = ""; // the face text while a check runs
     bool primary = false;          // the gradient face
     // Enabled: drawn as pressable, reached by Tab and the pointer, available to assistive
-    // technologies. Acts: a press does something now (the scan button stays enabled during a
-    // check, so that its face does not flicker, but a press then starts nothing).
-    bool (*enabledWhen)(const scanView&) = nullptr;
-    bool (*actsWhen)(const scanView&) = nullptr;
-    buttonAction action = buttonAction::closeWindow;
+    // technologies; that is while its command is available, or always where enabledAlways is
+    // set (the scan button stays enabled during a check, so that its face does not flicker, but
+    // a press then starts nothing).
+    bool enabledAlways = false;
     // Place in a W x H picture: top H - 70, bottom H - 24; left and right measured from the left
     // edge, or from the right edge where fromRight is set.
     int32_t left = 0;
@@ -45,7 +37,16 @@ std::span<const buttonRow> buttonTable();
 const buttonRow* buttonRowOf(buttonID id);
 
 // Where a button sits in a W x H picture.
-panelRect buttonPlace(const buttonRow& row, int32_t W, int32_t H);
+pixelRect buttonPlace(const buttonRow& row, int32_t W, int32_t H);
+
+// Where a paint put a button.
+struct buttonRect {
+    buttonID id = 0;
+    pixelRect place;
+};
+
+// The places of the buttons, in table order, in a W x H picture.
+std::vector<buttonRect> buttonLayout(int32_t W, int32_t H);
 
 // What a button shows: its face text and whether it can be pressed.
 struct buttonFace {
@@ -58,18 +59,23 @@ struct buttonFace {
 // Every button's face for one moment of the check, in table order.
 std::vector<buttonFace> buttonFacesFor(const scanView& view);
 
-// Whether a press of the button does something at this moment; false for 0 and unknown ids.
+// Whether a press of the button does something at this moment (its command is available); false
+// for 0 and unknown ids.
 bool buttonActs(buttonID id, const scanView& view);
 
 // Whether the button is enabled at this moment; false for 0 and unknown ids.
 bool buttonEnabled(buttonID id, const scanView& view);
 
-// The button under the pointer (0 for none) and the one with the keyboard focus, with whether
-// the ring that marks it is shown: only once the keyboard has been used, so a window worked with
-// the pointer alone looks as it always did. Touched only on the window thread.
-extern buttonID hoverButton;
+// The button with the keyboard focus, with whether the ring that marks it is shown: only once
+// the keyboard has been used, so a window worked with the pointer alone looks as it always did.
 struct keyboardFocusRecord {
     buttonID button = 0;
     bool ringShown = false;
 };
-extern keyboardFocusRecord keyboardFocus;
+
+// How the buttons look beyond the check's state: the one under the pointer (0 for none) and the
+// keyboard focus.
+struct buttonLook {
+    buttonID hover = 0;
+    keyboardFocusRecord focus;
+};

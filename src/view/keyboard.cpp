@@ -37,8 +37,11 @@ keyOutcome keyOutcomeFor(focusKey key, bool shift, buttonID focused, std::span<c
     case focusKey::enter:
     case focusKey::space:
         return {focused, focusedEnabled ? focused : buttonID(0)};
-    case focusKey::escape:
-        return {focused, buttonClose};
+    case focusKey::escape: {
+        const commandRow* command = commandOfChord({focusKey::escape});
+        return {focused, command != nullptr ? command->button : buttonID(0)};
+    }
+    case focusKey::letterC:
     case focusKey::other:
         break;
     }
@@ -49,6 +52,6 @@ enabledFlags enabledButtons(const scanView& view) {
     const std::span<const buttonRow> table = buttonTable();
     enabledFlags enabled{std::make_unique<bool[]>(table.size()), table.size()};
     for (size_t i = 0; i < table.size(); ++i)
-        enabled.flags[i] = table[i].enabledWhen(view);
+        enabled.flags[i] = buttonEnabled(table[i].id, view);
     return enabled;
 }

@@ -1,6 +1,7 @@
-// What the keys do: Tab and Shift+Tab move the focus over the enabled buttons in table order
-// (wrapping round), Enter and Space press the focused button, Esc presses Close. A pure decision;
-// the window thread applies it.
+// What the focus keys do: Tab and Shift+Tab move the focus over the enabled buttons in table
+// order (wrapping round), Enter and Space press the focused button, Esc presses the button of the
+// command Esc invokes (Close). A pure decision; view/input.h takes it into the decision about a
+// whole key press.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,6 @@
 #include <span>
 
 #include "view/buttons.h"
-
-enum class focusKey { other, tab, enter, space, escape };
 
 struct keyOutcome {
     buttonID focus = 0; // the focused button afterwards, 0 for none

@@ -20,7 +20,7 @@ std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning)
     return cards;
 }
 
-panelRect cardRect(int32_t W, size_t i) {
+pixelRect cardRect(int32_t W, size_t i) {
     const int32_t c = (W - 96) / 3;
     const int32_t column = int32_t(i % 3);
     const int32_t row = int32_t(i / 3);
@@ -29,11 +29,11 @@ panelRect cardRect(int32_t W, size_t i) {
     return {left, top, left + c, top + 112};
 }
 
-panelRect progressPanelRect(int32_t W) {
+pixelRect progressPanelRect(int32_t W) {
     return {34, 366, W - 34, 438};
 }
 
-panelRect summaryPanelRect(int32_t W, int32_t H) {
+pixelRect summaryPanelRect(int32_t W, int32_t H) {
     return {34, 452, W - 34, H - 90};
 }
 

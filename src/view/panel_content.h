@@ -8,23 +8,17 @@
 
 #include "scan/hardware_result.h"
 #include "view/color.h"
+#include "view/geometry.h"
 
 // The cards to draw: the result's cards when a result is present; otherwise fresh placeholder
 // cards, which while a check runs all read "Checking" with the neutral state.
 std::vector<ResultCard> cardsToShow(const HardwareResult* result, bool scanning);
 
-// Where a panel sits in a W x H client area; right and bottom exclusive, as GDI has them.
-struct panelRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
+// Where a panel sits in a W x H picture.
 // Card i (0 to 5): three columns of (W - 96) / 3 pixels, two rows, 14 pixels apart.
-panelRect cardRect(int32_t W, size_t i);
-panelRect progressPanelRect(int32_t W);
-panelRect summaryPanelRect(int32_t W, int32_t H);
+pixelRect cardRect(int32_t W, size_t i);
+pixelRect progressPanelRect(int32_t W);
+pixelRect summaryPanelRect(int32_t W, int32_t H);
 
 // Accent colour of a card state; a state outside 1 to 3 is neutral.
 colorRef accentColor(int64_t state);

@@ -13,10 +13,6 @@ int32_t scaledDown(int32_t length, double factor) {
     return std::max<int32_t>(1, int32_t(std::floor(double(length) * factor + wholePixelSlack)));
 }
 
-bool isEmpty(const screenRect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 int32_t placeAlong(int32_t preferred, int32_t low, int32_t high, int32_t length) {
     return std::max(low, std::min(preferred, high - length));
 }
@@ -24,7 +20,7 @@ int32_t placeAlong(int32_t preferred, int32_t low, int32_t high, int32_t length)
 } // namespace
 
 clientFit fitClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, int32_t frameWidth,
-                              int32_t frameHeight, const screenRect& workArea) {
+                              int32_t frameHeight, const pixelRect& workArea) {
     return fitScaledClientToWorkArea(layoutWidth, layoutHeight, 1.0, frameWidth, frameHeight, workArea);
 }
 
@@ -33,7 +29,7 @@ double displayScaleOf(uint32_t dpi) {
 }
 
 clientFit fitScaledClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, double displayScale,
-                                    int32_t frameWidth, int32_t frameHeight, const screenRect& workArea) {
+                                    int32_t frameWidth, int32_t frameHeight, const pixelRect& workArea) {
     const clientFit unscaled{displayScale, int32_t(std::lround(layoutWidth * displayScale)),
                              int32_t(std::lround(layoutHeight * displayScale))};
     if (isEmpty(workArea) || layoutWidth <= 0 || layoutHeight <= 0) return unscaled;
@@ -46,8 +42,8 @@ clientFit fitScaledClientToWorkArea(int32_t layoutWidth, int32_t layoutHeight, d
     return {factor, scaledDown(layoutWidth, factor), scaledDown(layoutHeight, factor)};
 }
 
-windowPosition placeInWorkArea(const screenRect& workArea, int32_t preferredX, int32_t preferredY,
-                               int32_t outerWidth, int32_t outerHeight) {
+pixelPoint placeInWorkArea(const pixelRect& workArea, int32_t preferredX, int32_t preferredY,
+                           int32_t outerWidth, int32_t outerHeight) {
     if (isEmpty(workArea)) return {preferredX, preferredY};
     return {placeAlong(preferredX, workArea.left, workArea.right, outerWidth),
             placeAlong(preferredY, workArea.top, workArea.bottom, outerHeight)};
@@ -56,4 +52,12 @@ windowPosition placeInWorkArea(const screenRect& workArea, int32_t preferredX, i
 int32_t layoutCoordinate(int32_t client, double factor) {
     if (factor == 1.0) return client;
     return int32_t(std::floor((double(client) + 0.5) / factor));
+}
+
+pixelSize clientSizeWithin(pixelSize outer, pixelSize frame) {
+    return {outer.W - frame.W, outer.H - frame.H};
+}
+
+pixelRect rectAt(pixelPoint topLeft, pixelSize size) {
+    return {topLeft.x, topLeft.y, topLeft.x + size.W, topLeft.y + size.H};
 }

@@ -14,6 +14,7 @@
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
 #include "window/picture_geometry.h"
+#include "window/window_state.h"
 
 namespace {
 
@@ -21,18 +22,7 @@ namespace {
 // keeps importing nothing but kernel32, user32, gdi32 and msvcrt, and a DLL of the same name
 // beside it is never loaded.
 
-struct accessibilityRecord {
-    bool loadTried = false;
-    bool ready = false; // libraries loaded and the window thread is a COM apartment
-    void* oleacc = nullptr;
-    void* oleaut32 = nullptr;
-    void* ole32 = nullptr;
-    decltype(&CreateStdAccessibleObject) createStandardObject = nullptr;
-    decltype(&LresultFromObject) lresultFromObject = nullptr;
-    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
-};
-
-accessibilityRecord accessibility;
+accessibilityLibraries& accessibility = mainWindowState.accessibility;
 
 void releaseLibraries() {
     freeSystemLibrary(accessibility.ole32);
@@ -230,7 +220,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
             putNothing(focus);
             return S_FALSE;
         }
-        putChild(focus, focusedChild(items(), keyboardFocus.button));
+        putChild(focus, focusedChild(items(), mainWindowState.focus.button));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -262,8 +252,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         return answerFor(
             child, [&] { return standard_->accLocation(left, top, width, height, child); },
             [&](const accessibleChild& item) {
-                const panelRect& r = item.place;
-                const RECT onScreen = pictureToScreen(window_, {r.left, r.top, r.right, r.bottom});
+                const RECT onScreen = pictureToScreen(window_, item.place);
                 *left = onScreen.left;
                 *top = onScreen.top;
                 *width = onScreen.right - onScreen.left;
@@ -288,7 +277,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         if (child == nullptr) return E_POINTER;
         putNothing(child);
         if (!onWindowThread()) return RPC_E_WRONG_THREAD;
-        const POINT at = screenToPicture(window_, {x, y});
+        const pixelPoint at = screenToPicture(window_, {x, y});
         const long hit = childAt(items(), at.x, at.y);
         // The client outside the children, or somewhere else entirely.
         if (hit == CHILDID_SELF) return standard_->accHitTest(x, y, child);
@@ -351,7 +340,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     static HRESULT failure(lookUpResult at) { return at == wrongThread ? RPC_E_WRONG_THREAD : E_INVALIDARG; }
 
     long stateOf(const accessibleChild& item) const {
-        return childState(item, keyboardFocus.button, GetFocus() == window_, hoverButton);
+        return childState(item, mainWindowState.focus.button, GetFocus() == window_, mainWindowState.hover);
     }
 
     HWND window_;

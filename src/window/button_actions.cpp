@@ -1,24 +1,34 @@
 #include "window/button_actions.h"
 
-#include "check/scan_state.h"
+#include "view/input.h"
 #include "window/accessible_events.h"
+#include "window/report_copying.h"
 #include "window/report_saving.h"
 #include "window/scan_control.h"
+#include "window/window_state.h"
 
-void pressButton(buttonID id) {
-    const buttonRow* row = buttonRowOf(id);
-    if (row == nullptr || !row->actsWhen(readScanView())) return;
-    switch (row->action) {
-    case buttonAction::startCheck:
+void runCommand(commandID id) {
+    switch (id) {
+    case commandID::none:
+        break;
+    case commandID::startCheck:
         startScan();
         // The scan label, the save button and every panel have just changed.
-        announceAccessibleChanges(reinterpret_cast<HWND>(mainWindow));
+        announceAccessibleChanges(mainWindowHwnd());
         break;
-    case buttonAction::saveReport:
+    case commandID::saveReport:
         saveReport();
         break;
-    case buttonAction::closeWindow:
-        PostMessageW(reinterpret_cast<HWND>(mainWindow), WM_CLOSE, 0, 0);
+    case commandID::copyReport:
+        // A failed copy has nothing to show: copying is silent either way.
+        copyReport(mainWindowHwnd());
+        break;
+    case commandID::closeWindow:
+        PostMessageW(mainWindowHwnd(), WM_CLOSE, 0, 0);
         break;
     }
+}
+
+void pressButton(buttonID id) {
+    runCommand(pressOutcome(id, readScanView()));
 }

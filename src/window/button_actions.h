@@ -1,17 +1,17 @@
-// What pressing a button does, whichever way it is pressed: a click, the keyboard, or an
-// assistive technology through the window's accessible object. The button table
-// (view/buttons.h) says when a press acts and which action it is; this carries it out.
+// Carrying out the commands of the command table (view/commands.h), whichever way they are
+// invoked: a click, a key, the system menu, or an assistive technology through the window's
+// accessible object. The table says when a command is available; this carries it out.
 #pragma once
 
 #include <windows.h>
 
-#include "view/buttons.h"
+#include "check/app_messages.h"
+#include "view/commands.h"
 
-// Posted by the accessible object's default action, so that the caller in another process gets
-// its answer at once and the press runs on the window thread (saving shows a modal message
-// box). wParam = the buttonID.
-inline constexpr UINT wmPressButton = WM_APP + 3;
+// Carries out a command already found available: start a check, save the report, copy it, post
+// WM_CLOSE to mainWindow; none does nothing.
+void runCommand(commandID id);
 
-// Carries out the button's action while the table says a press acts: start a check, save the
-// report, post WM_CLOSE to mainWindow; 0 and unknown ids do nothing.
+// wmPressButton: the button's command while it is available (as a click would); 0 and unknown ids
+// do nothing.
 void pressButton(buttonID id);

@@ -1,8 +1,8 @@
 #include "window/keyboard_focus.h"
 
-#include "check/scan_state.h"
 #include "window/accessible_events.h"
 #include "window/button_actions.h"
+#include "window/window_state.h"
 
 focusKey focusKeyOf(WPARAM virtualKey) {
     switch (virtualKey) {
@@ -14,30 +14,36 @@ focusKey focusKeyOf(WPARAM virtualKey) {
         return focusKey::space;
     case VK_ESCAPE:
         return focusKey::escape;
+    case 'C':
+        return focusKey::letterC;
     default:
         return focusKey::other;
     }
 }
 
-bool handleKeyDown(HWND window, WPARAM virtualKey) {
-    const focusKey key = focusKeyOf(virtualKey);
-    if (key == focusKey::other) return false;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const keyOutcome outcome =
-        keyOutcomeFor(key, shift, keyboardFocus.button, enabledButtons(readScanView()).all());
+keyInput keyInputOf(WPARAM virtualKey) {
+    return {focusKeyOf(virtualKey), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+            GetKeyState(VK_SHIFT) < 0};
+}
 
-    if (!keyboardFocus.ringShown) {
-        keyboardFocus.ringShown = true;
-        if (keyboardFocus.button != 0) invalidate(reinterpret_cast<windowHandle>(window));
-    }
-    focusButton(window, outcome.focus);
-    pressButton(outcome.press);
-    return true;
+bool handleKeyDown(HWND window, const keyInput& key) {
+    const scanView view = readScanView();
+    const inputOutcome outcome = keyDownOutcome(key, mainWindowState.focus, view);
+    applyInputOutcome(window, outcome, view);
+    return outcome.handled;
+}
+
+void applyInputOutcome(HWND window, const inputOutcome& outcome, const scanView& view) {
+    const bool moved = outcome.focus.button != mainWindowState.focus.button;
+    mainWindowState.focus = outcome.focus;
+    if (outcome.repaint) invalidate(window);
+    if (moved) announceAccessibleFocus(window, view);
+    runCommand(outcome.run);
 }
 
 void focusButton(HWND window, buttonID id) {
-    if (id == keyboardFocus.button) return;
-    keyboardFocus.button = id;
-    if (keyboardFocus.ringShown) invalidate(reinterpret_cast<windowHandle>(window));
-    announceAccessibleFocus(window);
+    if (id == mainWindowState.focus.button) return;
+    mainWindowState.focus.button = id;
+    if (mainWindowState.focus.ringShown) invalidate(window);
+    announceAccessibleFocus(window, readScanView());
 }

@@ -1,19 +1,26 @@
 // The keyboard on the window thread: the window has no dialog manager, so WM_KEYDOWN arrives
-// here and view/keyboard.h decides what a key does.
+// here, is read once into a keyInput, and view/input.h decides what it does.
 #pragma once
 
 #include <windows.h>
 
-#include "view/keyboard.h"
+#include "view/input.h"
 
 // The key a WM_KEYDOWN virtual-key code stands for.
 focusKey focusKeyOf(WPARAM virtualKey);
 
-// WM_KEYDOWN: shows the focus ring, moves the focus, presses. False for a key that is not ours,
-// which then goes to the default handling.
-bool handleKeyDown(HWND window, WPARAM virtualKey);
+// A WM_KEYDOWN: the key and the modifier keys held, each read once.
+keyInput keyInputOf(WPARAM virtualKey);
 
-// Gives a button the keyboard focus (also for a click or an assistive technology); repaints
-// when the ring moves and tells assistive technologies. The ring itself shows only once the
-// keyboard has been used.
+// WM_KEYDOWN: the scan state read once, keyDownOutcome applied. False for a key that is not
+// ours, which then goes to the default handling.
+bool handleKeyDown(HWND window, const keyInput& key);
+
+// Carries out the decision about one input event made for view: the focus and its ring, the
+// repaint, the announcement of a moved focus, then the command.
+void applyInputOutcome(HWND window, const inputOutcome& outcome, const scanView& view);
+
+// Gives a button the keyboard focus (an assistive technology's request); repaints when the ring
+// moves and tells assistive technologies. The ring itself shows only once the keyboard has been
+// used.
 void focusButton(HWND window, buttonID id);

@@ -10,8 +10,8 @@
 #include "render/logo_icon.h"
 #include "text/catalogue.h"
 #include "window/abandoned_check.h"
-#include "window/report_copying.h"
 #include "window/report_saving.h"
+#include "window/system_menu.h"
 #include "window/window_proc.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance) {
@@ -37,28 +37,16 @@ ATOM registerMainWindowClass(HINSTANCE instance) {
     return RegisterClassExW(&windowClass);
 }
 
-namespace {
-
-// The work area of the monitor the window opens on (the one its usual rectangle mostly lies on);
-// an empty rectangle when Windows cannot tell.
-RECT workAreaAtUsualPlace() {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(MonitorFromRect(&mainWindowUsualRect, MONITOR_DEFAULTTONEAREST), &info)) return {};
-    return info.rcWork;
-}
-
-} // namespace
-
 HWND createMainWindow(HINSTANCE instance) {
     RECT outer{};
     mainWindowState.dpi = dpiOfMonitorAt(mainWindowUsualRect);
-    fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left,
+    // The work area of the monitor the window opens on (the one its usual rectangle mostly lies on).
+    fitMainWindow(workAreaAt(mainWindowUsualRect), mainWindowState.dpi, mainWindowUsualRect.left,
                   mainWindowUsualRect.top, outer, mainWindowState.scale);
     HWND window = CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left,
                                   outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                   nullptr, instance, nullptr);
-    if (window != nullptr) addCopyReportMenuEntry(window);
+    if (window != nullptr) addCommandMenuEntries(window);
     return window;
 }
 
@@ -87,7 +75,7 @@ int runMainWindow() {
     if (window == nullptr) {
         showMessage(0, tr("start_error"), tr("error_title"), messageBoxError);
     } else {
-        mainWindow = reinterpret_cast<windowHandle>(window);
+        setMainWindow(window);
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
         runMessageLoop();

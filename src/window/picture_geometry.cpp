@@ -3,18 +3,14 @@
 #include "view/picture_scale.h"
 #include "window/window_state.h"
 
-pictureSize pictureSizeOf(HWND window) {
-    // A scaled-down picture is still laid out for its full size; the client area is smaller.
-    if (clientScale() != 1.0 && mainWindowState.scale.W > 0)
-        return {mainWindowState.scale.W, mainWindowState.scale.H};
+pixelSize pictureSizeOf(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    return {client.right, client.bottom};
+    return layoutSizeOf(mainWindowState.scale, {client.right, client.bottom});
 }
 
-RECT pictureToScreen(HWND window, const RECT& inPicture) {
-    const panelRect inClient =
-        pictureToClient({inPicture.left, inPicture.top, inPicture.right, inPicture.bottom}, clientScale());
+RECT pictureToScreen(HWND window, const pixelRect& inPicture) {
+    const pixelRect inClient = pictureToClient(inPicture, clientScale());
     POINT topLeft{inClient.left, inClient.top};
     POINT bottomRight{inClient.right, inClient.bottom};
     ClientToScreen(window, &topLeft);
@@ -22,8 +18,7 @@ RECT pictureToScreen(HWND window, const RECT& inPicture) {
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-POINT screenToPicture(HWND window, POINT onScreen) {
+pixelPoint screenToPicture(HWND window, POINT onScreen) {
     ScreenToClient(window, &onScreen);
-    const picturePoint at = clientToPicture(onScreen.x, onScreen.y, clientScale());
-    return {at.x, at.y};
+    return clientToPicture(onScreen.x, onScreen.y, clientScale());
 }

@@ -1,5 +1,5 @@
-// Hit-testing, hover tracking and clicks for the drawn buttons. Everything here runs on
-// the window thread only; the button rectangles are those of the last paint.
+// The pointer on the window thread: hover tracking and clicks for the drawn buttons, decided in
+// view/input.h against the rectangles of the last paint.
 #pragma once
 
 #include <windows.h>
@@ -8,18 +8,10 @@
 
 #include "view/buttons.h"
 
-// Whether a leave notification has been requested and not yet arrived.
-struct pointerRecord {
-    bool mouseTracking = false;
-};
-
-extern pointerRecord pointer;
-
-// The button under a client point: the left and top edges belong to a button, the right and
-// bottom edges do not. A button counts only while it is enabled.
+// The button under a picture point (view/input.h's buttonAt for the scan state now).
 buttonID hitTest(int32_t x, int32_t y);
 
-// WM_LBUTTONDOWN: the press acts (start a check, save the report, close the window).
+// WM_LBUTTONDOWN at a picture point: the scan state read once, pointerOutcome applied.
 void handleClick(int32_t x, int32_t y);
 
 // WM_MOUSEMOVE: follows the button under the pointer and asks for a leave notification.

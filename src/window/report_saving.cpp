@@ -19,11 +19,7 @@ void showMessage(windowHandle owner, const std::string& text, const std::string&
 }
 
 void saveReport() {
-    std::string report;
-    {
-        readLock guard(scanState.lock);
-        report = scanState.report;
-    }
+    const std::string report = readFinishedCheck().report;
     if (report.empty()) return;
 
     // An unset USERPROFILE leaves the home empty: the file then goes to the Desktop known

@@ -5,18 +5,15 @@
 
 #include "check/scan_state.h"
 #include "check/scan_worker.h"
+#include "window/window_state.h"
 
 namespace {
-
-HWND windowOf(windowHandle handle) {
-    return reinterpret_cast<HWND>(handle);
-}
 
 // Without a worker nobody would ever end the check, and the window would stay "running" for
 // good. End it as a failed check instead, the way the worker ends one that faults.
 void failCheckWithoutWorker(const std::string& reason) {
     publishScanOutcome(unexpectedFailure(reason));
-    KillTimer(windowOf(mainWindow), progressTimerID);
+    KillTimer(mainWindowHwnd(), progressTimerID);
     invalidate(mainWindow);
 }
 
@@ -24,7 +21,7 @@ void failCheckWithoutWorker(const std::string& reason) {
 
 void startScan() {
     resetScanStateForNewCheck();
-    SetTimer(windowOf(mainWindow), progressTimerID, progressTimerIntervalMs, nullptr);
+    SetTimer(mainWindowHwnd(), progressTimerID, progressTimerIntervalMs, nullptr);
     invalidate(mainWindow);
     try {
         // Never joined: a check that still runs when the window closes ends with the process.
@@ -36,10 +33,10 @@ void startScan() {
 
 void handleProgressTimer(HWND window) {
     creepProgress();
-    invalidate(reinterpret_cast<windowHandle>(window));
+    invalidate(window);
 }
 
 void handleScanDone(HWND window) {
     KillTimer(window, progressTimerID);
-    invalidate(reinterpret_cast<windowHandle>(window));
+    invalidate(window);
 }

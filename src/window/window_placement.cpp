@@ -1,53 +1,41 @@
 #include "window/window_placement.h"
 
-#include "check/scan_state.h"
 #include "platform/system_library.h"
 #include "view/screen_fit.h"
 #include "window/window_state.h"
 
 namespace {
 
-// The DPI functions of Windows 10 (1607 and later), loaded at run time so that the program still
-// starts, at 96 dpi, where they are missing.
-struct dpiFunctions {
-    bool loadTried = false;
-    void* user32 = nullptr; // stays loaded: the window uses it for its whole life anyway
-    void* shcore = nullptr;
-    decltype(&GetDpiForSystem) forSystem = nullptr;
-    decltype(&AdjustWindowRectExForDpi) adjustForDpi = nullptr;
-    // shcore's GetDpiForMonitor, declared in a header that MinGW's windows.h does not pull in.
-    HRESULT(WINAPI* forMonitor)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY) = nullptr;
-};
-
-dpiFunctions dpiApi;
-
 const dpiFunctions& dpi() {
-    if (dpiApi.loadTried) return dpiApi;
-    dpiApi.loadTried = true;
-    dpiApi.user32 = loadSystemLibrary("user32.dll");
-    dpiApi.shcore = loadSystemLibrary("shcore.dll");
-    systemFunction(dpiApi.user32, "GetDpiForSystem", dpiApi.forSystem);
-    systemFunction(dpiApi.user32, "AdjustWindowRectExForDpi", dpiApi.adjustForDpi);
-    systemFunction(dpiApi.shcore, "GetDpiForMonitor", dpiApi.forMonitor);
-    return dpiApi;
+    dpiFunctions& api = mainWindowState.dpiApi;
+    if (api.loadTried) return api;
+    api.loadTried = true;
+    api.user32 = loadSystemLibrary("user32.dll");
+    api.shcore = loadSystemLibrary("shcore.dll");
+    systemFunction(api.user32, "GetDpiForSystem", api.forSystem);
+    systemFunction(api.user32, "AdjustWindowRectExForDpi", api.adjustForDpi);
+    systemFunction(api.shcore, "GetDpiForMonitor", api.forMonitor);
+    return api;
 }
 
 constexpr int monitorEffectiveDpi = 0; // MDT_EFFECTIVE_DPI
 
-screenRect screenRectOf(const RECT& r) {
+pixelRect rectOf(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-// The work area of the monitor that holds most of a rectangle; an empty rectangle when Windows
-// cannot tell.
+pixelSize sizeOf(const RECT& r) {
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+} // namespace
+
 RECT workAreaAt(const RECT& place) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &info)) return {};
     return info.rcWork;
 }
-
-} // namespace
 
 RECT outerRectOfClient(int32_t width, int32_t height, uint32_t dpiValue) {
     RECT outer{0, 0, width, height};
@@ -74,25 +62,19 @@ uint32_t dpiOfMonitorAt(const RECT& place) {
 
 void fitMainWindow(const RECT& workArea, uint32_t dpiValue, int32_t preferredX, int32_t preferredY,
                    RECT& outer, pictureScale& scale) {
-    const RECT usual = mainWindowUsualRect;
     // The design size: the client area of the usual outer size with the frame of 96 dpi.
-    const RECT designFrame = outerRectOfClient(0, 0, 96);
-    const int32_t layoutW = usual.right - usual.left - (designFrame.right - designFrame.left);
-    const int32_t layoutH = usual.bottom - usual.top - (designFrame.bottom - designFrame.top);
+    const pixelSize design =
+        clientSizeWithin(sizeOf(mainWindowUsualRect), sizeOf(outerRectOfClient(0, 0, 96)));
     // The frame (title bar and borders) at the monitor's DPI; it does not shrink with the picture.
-    const RECT frame = outerRectOfClient(0, 0, dpiValue);
-    const int32_t frameW = frame.right - frame.left;
-    const int32_t frameH = frame.bottom - frame.top;
-    const screenRect work = screenRectOf(workArea);
+    const pixelSize frame = sizeOf(outerRectOfClient(0, 0, dpiValue));
+    const pixelRect work = rectOf(workArea);
 
     const clientFit fit =
-        fitScaledClientToWorkArea(layoutW, layoutH, displayScaleOf(dpiValue), frameW, frameH, work);
-    const RECT sized = outerRectOfClient(fit.clientWidth, fit.clientHeight, dpiValue);
-    const int32_t outerW = sized.right - sized.left;
-    const int32_t outerH = sized.bottom - sized.top;
-    const windowPosition at = placeInWorkArea(work, preferredX, preferredY, outerW, outerH);
-    outer = {at.x, at.y, at.x + outerW, at.y + outerH};
-    scale = {fit.factor, layoutW, layoutH};
+        fitScaledClientToWorkArea(design.W, design.H, displayScaleOf(dpiValue), frame.W, frame.H, work);
+    const pixelSize sized = sizeOf(outerRectOfClient(fit.clientWidth, fit.clientHeight, dpiValue));
+    const pixelRect placed = rectAt(placeInWorkArea(work, preferredX, preferredY, sized.W, sized.H), sized);
+    outer = {placed.left, placed.top, placed.right, placed.bottom};
+    scale = {fit.factor, design.W, design.H};
 }
 
 void fitMainWindow(const RECT& workArea, RECT& outer, pictureScale& scale) {
@@ -105,18 +87,16 @@ void handleDpiChanged(HWND window, uint32_t dpiValue, const RECT& suggested) {
     fitMainWindow(workAreaAt(suggested), dpiValue, suggested.left, suggested.top, outer, scale);
     mainWindowState.scale = scale;
     mainWindowState.dpi = dpiValue;
-    const int32_t outerW = outer.right - outer.left;
-    const int32_t outerH = outer.bottom - outer.top;
-    SetWindowPos(window, nullptr, outer.left, outer.top, outerW, outerH, SWP_NOZORDER | SWP_NOACTIVATE);
+    const pixelSize outerSize = sizeOf(outer);
+    SetWindowPos(window, nullptr, outer.left, outer.top, outerSize.W, outerSize.H,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     // The picture fills exactly the client size it was fitted for. Where the frame the window
     // really has differs from the one Windows computed for that DPI (the window's DPI not yet
     // switched), the outer size follows the difference instead of leaving an unpainted strip.
-    const RECT frame = outerRectOfClient(0, 0, dpiValue);
-    const int32_t clientW = outerW - (frame.right - frame.left);
-    const int32_t clientH = outerH - (frame.bottom - frame.top);
+    const pixelSize wanted = clientSizeWithin(outerSize, sizeOf(outerRectOfClient(0, 0, dpiValue)));
     RECT client{};
-    if (GetClientRect(window, &client) && (client.right != clientW || client.bottom != clientH))
-        SetWindowPos(window, nullptr, 0, 0, outerW + clientW - client.right, outerH + clientH - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    invalidate(reinterpret_cast<windowHandle>(window));
+    if (GetClientRect(window, &client) && (client.right != wanted.W || client.bottom != wanted.H))
+        SetWindowPos(window, nullptr, 0, 0, outerSize.W + wanted.W - client.right,
+                     outerSize.H + wanted.H - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    invalidate(window);
 }

@@ -19,6 +19,10 @@ static_assert(mainWindowStyle == (WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINI
 // The window's usual place and outer size at 96 dpi, frame and title bar included.
 inline constexpr RECT mainWindowUsualRect{80, 40, 80 + 1160, 40 + 760};
 
+// The work area of the monitor that holds most of a rectangle; an empty rectangle when Windows
+// cannot tell.
+RECT workAreaAt(const RECT& place);
+
 // The outer rectangle of a client area of width x height at a DPI (frame and title bar at that
 // DPI), with the client's top-left corner at 0, 0.
 RECT outerRectOfClient(int32_t width, int32_t height, uint32_t dpi);

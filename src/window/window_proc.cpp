@@ -7,12 +7,14 @@
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
 #include "window/pointer_input.h"
-#include "window/report_copying.h"
 #include "window/scan_control.h"
+#include "window/system_menu.h"
 #include "window/window_placement.h"
 #include "window/window_state.h"
 
-clientPoint pointFromLParam(LPARAM lParam) {
+static_assert(appMessageBase == WM_APP);
+
+pixelPoint pointFromLParam(LPARAM lParam) {
     const auto bits = static_cast<uint64_t>(lParam);
     return {static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>((bits >> 16) & 0xFFFF)};
 }
@@ -21,9 +23,9 @@ namespace {
 
 // A pointer position in the layout's pixels, which the buttons are hit-tested in: the client
 // position divided by the picture's scale (the same position at factor 1).
-clientPoint layoutPointFromLParam(LPARAM lParam) {
-    const clientPoint p = pointFromLParam(lParam);
-    const picturePoint at = clientToPicture(p.x, p.y, clientScale());
+pixelPoint layoutPointFromLParam(LPARAM lParam) {
+    const pixelPoint p = pointFromLParam(lParam);
+    const pixelPoint at = clientToPicture(p.x, p.y, clientScale());
     return {at.x, at.y};
 }
 
@@ -38,7 +40,8 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         PostQuitMessage(0);
         return 0;
     case WM_PAINT:
-        paintWindow(window, mainWindowState.scale);
+        mainWindowState.painted =
+            paintWindow(window, mainWindowState.scale, {mainWindowState.hover, mainWindowState.focus});
         return 0;
     case WM_SETCURSOR:
         if (setButtonCursor()) return 1;
@@ -47,12 +50,12 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         handleProgressTimer(window);
         return 0;
     case WM_MOUSEMOVE: {
-        const clientPoint p = layoutPointFromLParam(lParam);
+        const pixelPoint p = layoutPointFromLParam(lParam);
         handleMouseMove(window, p.x, p.y);
         return 0;
     }
     case WM_LBUTTONDOWN: {
-        const clientPoint p = layoutPointFromLParam(lParam);
+        const pixelPoint p = layoutPointFromLParam(lParam);
         handleClick(p.x, p.y);
         return 0;
     }
@@ -60,16 +63,14 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         handleMouseLeave(window);
         return 0;
     case WM_KEYDOWN:
-        if (handleCopyReportKey(window, wParam) || handleKeyDown(window, wParam)) return 0;
+        if (handleKeyDown(window, keyInputOf(wParam))) return 0;
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_INITMENUPOPUP:
-        if (HIWORD(lParam)) updateCopyReportMenuEntry(reinterpret_cast<HMENU>(wParam)); // the system menu
+        if (HIWORD(lParam))
+            updateCommandMenuEntries(reinterpret_cast<HMENU>(wParam), readScanView()); // the system menu
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == copyReportCommand) {
-            copyReport(window);
-            return 0;
-        }
+        if (runMenuCommand(wParam, readScanView())) return 0;
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_GETOBJECT: {
         LRESULT answer = 0;
@@ -84,7 +85,7 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         pressButton(buttonID(wParam));
         return 0;
     case wmScanProgress:
-        invalidate(reinterpret_cast<windowHandle>(window));
+        invalidate(window);
         announceAccessibleChanges(window);
         return 0;
     case wmScanDone:

@@ -6,13 +6,10 @@
 
 #include <cstdint>
 
-struct clientPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
+#include "view/geometry.h"
 
 // A pointer position from lParam: x the low 16 bits, y the next 16, each signed, so a position
 // left of or above the client area arrives negative (0xFFFF gives -1).
-clientPoint pointFromLParam(LPARAM lParam);
+pixelPoint pointFromLParam(LPARAM lParam);
 
 LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -100,7 +100,7 @@ class e2eAccessible : public e2eTest {
         EXPECT_EQ(object->accLocation(&x, &y, &w, &h, childVariant(child)), S_OK) << child;
         return {x, y, x + w, y + h};
     }
-    RECT onScreen(const panelRect& r) {
+    RECT onScreen(const pixelRect& r) {
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         return {origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom};
@@ -135,7 +135,7 @@ TEST_F(e2eAccessible, aScreenReaderReadsTheWindowAndPressesScan) {
         std::string name;
         std::string value;
         long state;
-        panelRect where;
+        pixelRect where;
     };
     std::vector<child> expected;
     const std::vector<ResultCard> placeholders = defaultCards();

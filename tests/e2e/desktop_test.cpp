@@ -218,9 +218,6 @@ std::string withLineFeeds(std::string text) {
     return text;
 }
 
-// The system menu command of "Copy report" (window/report_copying.h).
-constexpr WPARAM copyReportCommand = 0x0010;
-
 // Waits until the X clipboard holds the text (Wine hands it over asynchronously), as long as a
 // busy machine may need.
 std::string waitForXClipboard(const std::string& expected) {

@@ -49,6 +49,28 @@ struct savedReportBox {
     std::string path; // the file the box names
 };
 
+// Waits up to timeoutMs until the window, with the pointer moved off every button (nothing
+// hovered, as in an expected picture), shows in area what expected holds there, leaving out the
+// holes; looks again every pollMs. On a timeout keeps both pictures in folder, named after what.
+inline ::testing::AssertionResult waitForPicture(HWND window, const picture& expected, const RECT& area,
+                                                 const std::vector<RECT>& holes, DWORD timeoutMs, int pollMs,
+                                                 const e2e_fs::path& folder, const char* what) {
+    picture shown;
+    int64_t differing = 0;
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    do {
+        movePointer(window, 1, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+        shown = captureClient(window);
+        differing = differingPixels(shown, expected, area, holes);
+        if (differing == 0) return ::testing::AssertionSuccess();
+    } while (GetTickCount64() < end);
+    saveBitmap(shown, folder / (std::string(what) + "-shown.bmp"));
+    saveBitmap(expected, folder / (std::string(what) + "-expected.bmp"));
+    return ::testing::AssertionFailure()
+           << what << ": " << differing << " pixels differ (pictures in " << utf8(folder.wstring()) << ")";
+}
+
 // One product run with its own home, desktop and temporary folder. The prefix's Desktop known
 // folder, where the report goes when %USERPROFILE%\Desktop is missing, is pointed at a folder
 // that does not exist (root\known-desktop) until the test ends, so that without a desktop
@@ -105,21 +127,7 @@ class e2eTest : public testing::Test {
                                      const char* what, const std::vector<RECT>& holes = {},
                                      DWORD timeoutMs = busyMachineWaitMs) {
         const picture expected = paintExpected(state, W, H);
-        const RECT area = region(expected);
-        picture shown;
-        int64_t differing = 0;
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        do {
-            movePointer(window, 1, 1); // nothing hovered, as in the expected picture
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            shown = captureClient(window);
-            differing = differingPixels(shown, expected, area, holes);
-            if (differing == 0) return ::testing::AssertionSuccess();
-        } while (GetTickCount64() < end);
-        saveBitmap(shown, root / (std::string(what) + "-shown.bmp"));
-        saveBitmap(expected, root / (std::string(what) + "-expected.bmp"));
-        return ::testing::AssertionFailure()
-               << what << ": " << differing << " pixels differ (pictures in " << utf8(root.wstring()) << ")";
+        return waitForPicture(window, expected, region(expected), holes, timeoutMs, 30, root, what);
     }
 
     void press(POINT (*button)(const picture&)) {

@@ -22,7 +22,7 @@ constexpr POINT typingPoint{1, 1};
 class e2eKeyboard : public e2eTest {
   protected:
     void TearDown() override {
-        keyboardFocus = {};
+        expectedFocus = {};
         e2eTest::TearDown();
     }
 
@@ -32,9 +32,9 @@ class e2eKeyboard : public e2eTest {
     }
 
     // What the window should show with the ring on the button (in the expected picture, which
-    // this process paints with its own keyboardFocus).
+    // this process paints with expectedFocus).
     ::testing::AssertionResult ringOn(buttonID id, const shownState& state, const char* what) {
-        keyboardFocus = {id, true};
+        expectedFocus = {id, true};
         return shows(state, buttonsAndRings, what);
     }
 };

@@ -6,84 +6,55 @@
 #include "check/scan_state.h"
 #include "render/buttons.h"
 #include "render/panels.h"
+#include "support/dib_canvas.h"
+#include "support/scan_state_setup.h"
 
 namespace {
 
-// A top-down 32-bit DIB section selected into a memory DC.
-struct bitmapCanvas {
-    bitmapCanvas(int32_t W, int32_t H) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = W;
-        info.bmiHeader.biHeight = -H;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~bitmapCanvas() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    picture take(int32_t W, int32_t H) const {
-        GdiFlush();
-        picture image{W, H, std::vector<uint32_t>(size_t(W) * size_t(H))};
-        const auto* source = static_cast<const uint32_t*>(bits);
-        for (size_t i = 0; i < image.pixels.size(); ++i)
-            image.pixels[i] = source[i] & 0xFFFFFF;
-        return image;
-    }
-
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    void* bits = nullptr;
-};
+// The canvas's pixels as a picture.
+picture take(const dibCanvas& canvas, int32_t W, int32_t H) {
+    GdiFlush();
+    picture image{W, H, std::vector<uint32_t>(size_t(W) * size_t(H))};
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = canvas.bits[i] & 0xFFFFFF;
+    return image;
+}
 
 } // namespace
 
 picture captureClient(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    bitmapCanvas canvas(client.right, client.bottom);
+    dibCanvas canvas(client.right, client.bottom);
     HDC screen = GetDC(window);
     BitBlt(canvas.dc, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
     ReleaseDC(window, screen);
-    return canvas.take(client.right, client.bottom);
+    return take(canvas, client.right, client.bottom);
 }
+
+keyboardFocusRecord expectedFocus;
 
 namespace {
 
 void showState(const shownState& state) {
-    {
-        writeLock guard(scanState.lock);
-        scanState.scanning = state.scanning;
-        scanState.progress = state.progress;
-        scanState.stage = state.stage;
-        scanState.errorText = state.errorText;
-        scanState.report = state.report;
-        scanState.result = state.result;
-    }
-    hoverButton = 0;
+    writeScanState(
+        {state.scanning, state.progress, state.stage, state.result, state.errorText, state.report});
 }
 
 } // namespace
 
 picture paintExpected(const shownState& state, int32_t W, int32_t H) {
     showState(state);
-    bitmapCanvas canvas(W, H);
-    paintClient(canvas.dc, W, H);
-    return canvas.take(W, H);
+    dibCanvas canvas(W, H);
+    paintClient(canvas.dc, W, H, {0, expectedFocus});
+    return take(canvas, W, H);
 }
 
 picture paintExpectedScaled(const shownState& state, const pictureScale& scale, int32_t W, int32_t H) {
     showState(state);
-    bitmapCanvas canvas(W, H);
-    paintScaled(canvas.dc, scale);
-    return canvas.take(W, H);
+    dibCanvas canvas(W, H);
+    paintScaled(canvas.dc, scale, {0, expectedFocus});
+    return take(canvas, W, H);
 }
 
 int64_t differingPixels(const picture& a, const picture& b, const RECT& area,

@@ -38,6 +38,9 @@ struct shownState {
     std::shared_ptr<const HardwareResult> result;
 };
 
+// The keyboard focus and its ring in the pictures painted below; none unless a test sets it.
+extern keyboardFocusRecord expectedFocus;
+
 // paintClient into a W x H bitmap with this process's scan state set to state, nothing hovered.
 picture paintExpected(const shownState& state, int32_t W, int32_t H);
 // The same for a window whose picture is scaled (paintScaled): a W x H bitmap (the client area)

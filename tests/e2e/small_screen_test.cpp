@@ -11,6 +11,7 @@
 
 #include "e2e_fixture.h"
 #include "render/panels.h"
+#include "support/dib_canvas.h"
 #include "window/main_window.h"
 
 namespace {
@@ -38,25 +39,14 @@ picture captureScreen() {
     const int32_t W = GetSystemMetrics(SM_CXSCREEN);
     const int32_t H = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = W;
-    info.bmiHeader.biHeight = -H;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, W, H, screen, 0, 0, SRCCOPY);
-    GdiFlush();
     picture image{W, H, std::vector<uint32_t>(size_t(W) * size_t(H))};
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF;
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    {
+        const dibCanvas memory(W, H, screen);
+        BitBlt(memory.dc, 0, 0, W, H, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        for (size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = memory.bits[i] & 0xFFFFFF;
+    }
     ReleaseDC(nullptr, screen);
     return image;
 }
@@ -97,20 +87,7 @@ class screenFit : public e2eTest {
     // Waits until the window (nothing hovered) shows in area what expected holds there.
     ::testing::AssertionResult showsPicture(const picture& expected, const RECT& area, const char* what,
                                             DWORD timeoutMs) {
-        picture shown;
-        int64_t differing = 0;
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        do {
-            movePointer(window, 1, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            shown = captureClient(window);
-            differing = differingPixels(shown, expected, area);
-            if (differing == 0) return ::testing::AssertionSuccess();
-        } while (GetTickCount64() < end);
-        saveBitmap(shown, root / (std::string(what) + "-shown.bmp"));
-        saveBitmap(expected, root / (std::string(what) + "-expected.bmp"));
-        return ::testing::AssertionFailure()
-               << what << ": " << differing << " pixels differ (pictures in " << utf8(root.wstring()) << ")";
+        return waitForPicture(window, expected, area, {}, timeoutMs, 50, root, what);
     }
 
     // The screen point at the centre of a button as the scaled window shows it.
@@ -210,38 +187,18 @@ namespace {
 // that is not DPI aware.
 picture stretched(const picture& source, int32_t width, int32_t height) {
     HDC screen = GetDC(nullptr);
-    HDC from = CreateCompatibleDC(screen);
-    HDC to = CreateCompatibleDC(screen);
-    auto dib = [&](int32_t W, int32_t H, void*& bits) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = W;
-        info.bmiHeader.biHeight = -H;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        return CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    };
-    void* sourceBits = nullptr;
-    void* targetBits = nullptr;
-    HBITMAP sourceBitmap = dib(source.W, source.H, sourceBits);
-    HBITMAP targetBitmap = dib(width, height, targetBits);
-    std::copy(source.pixels.begin(), source.pixels.end(), static_cast<uint32_t*>(sourceBits));
-    HGDIOBJ previousFrom = SelectObject(from, sourceBitmap);
-    HGDIOBJ previousTo = SelectObject(to, targetBitmap);
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    StretchBlt(to, 0, 0, width, height, from, 0, 0, source.W, source.H, SRCCOPY);
-    GdiFlush();
     picture image{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = static_cast<const uint32_t*>(targetBits)[i] & 0xFFFFFF;
-    SelectObject(from, previousFrom);
-    SelectObject(to, previousTo);
-    DeleteObject(sourceBitmap);
-    DeleteObject(targetBitmap);
-    DeleteDC(from);
-    DeleteDC(to);
+    {
+        const dibCanvas from(source.W, source.H, screen);
+        const dibCanvas to(width, height, screen);
+        std::copy(source.pixels.begin(), source.pixels.end(), from.bits);
+        SetStretchBltMode(to.dc, HALFTONE);
+        SetBrushOrgEx(to.dc, 0, 0, nullptr);
+        StretchBlt(to.dc, 0, 0, width, height, from.dc, 0, 0, source.W, source.H, SRCCOPY);
+        GdiFlush();
+        for (size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = to.bits[i] & 0xFFFFFF;
+    }
     ReleaseDC(nullptr, screen);
     return image;
 }

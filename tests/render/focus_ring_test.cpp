@@ -15,11 +15,8 @@ constexpr colorRef background = rgb(3, 7, 20);
 
 std::vector<colorRef> paintWith(const scanSetup& setup, keyboardFocusRecord focus) {
     scopedScanState state(setup);
-    const keyboardFocusRecord saved = keyboardFocus;
-    keyboardFocus = focus;
     canvas picture(W, H);
-    paintClient(picture.dc(), W, H);
-    keyboardFocus = saved;
+    paintClient(picture.dc(), W, H, {0, focus});
     std::vector<colorRef> pixels;
     pixels.reserve(size_t(W) * H);
     for (int32_t y = 0; y < H; ++y)
@@ -28,9 +25,9 @@ std::vector<colorRef> paintWith(const scanSetup& setup, keyboardFocusRecord focu
     return pixels;
 }
 
-RECT layoutOf(buttonID id) {
+pixelRect layoutOf(buttonID id) {
     for (const buttonRect& entry : buttonLayout(W, H))
-        if (entry.ID == id) return entry.R;
+        if (entry.id == id) return entry.place;
     return {};
 }
 
@@ -55,7 +52,7 @@ TEST(focusRing, aCyanRingAroundTheFocusedButtonAndNothingElse) {
     const std::vector<colorRef> plain = paintWith(withReport, {});
     for (buttonID id : {buttonScan, buttonSave, buttonClose}) {
         SCOPED_TRACE(id);
-        const RECT button = layoutOf(id);
+        const pixelRect button = layoutOf(id);
         const std::vector<colorRef> ringed = paintWith(withReport, {id, true});
         int64_t changed = 0;
         for (int32_t y = 0; y < H; ++y) {

@@ -127,10 +127,10 @@ class paintTest : public ::testing::Test {
     paintTest() : picture_(W, H) {}
     void paint(const scanSetup& setup, buttonID hover = 0) {
         scopedScanState state(setup);
-        hoverButton = hover;
-        paintClient(picture_.dc(), W, H);
+        painted_ = paintClient(picture_.dc(), W, H, {hover, {}});
     }
     canvas picture_;
+    std::vector<buttonRect> painted_;
 };
 
 TEST_F(paintTest, noCheckYet) {
@@ -252,7 +252,7 @@ TEST_F(paintTest, hoverLooks) {
 
 TEST_F(paintTest, publishesTheButtonRectangles) {
     paint({});
-    ASSERT_EQ(buttonRects.size(), 3u);
+    ASSERT_EQ(painted_.size(), 3u);
     struct expected {
         buttonID id;
         RECT r;
@@ -262,11 +262,11 @@ TEST_F(paintTest, publishesTheButtonRectangles) {
                               {buttonClose, {W - 174, H - 70, W - 34, H - 24}}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(buttonRects[i].ID, table[i].id);
-        EXPECT_EQ(buttonRects[i].R.left, table[i].r.left);
-        EXPECT_EQ(buttonRects[i].R.top, table[i].r.top);
-        EXPECT_EQ(buttonRects[i].R.right, table[i].r.right);
-        EXPECT_EQ(buttonRects[i].R.bottom, table[i].r.bottom);
+        EXPECT_EQ(painted_[i].id, table[i].id);
+        EXPECT_EQ(painted_[i].place.left, table[i].r.left);
+        EXPECT_EQ(painted_[i].place.top, table[i].r.top);
+        EXPECT_EQ(painted_[i].place.right, table[i].r.right);
+        EXPECT_EQ(painted_[i].place.bottom, table[i].r.bottom);
     }
 }
 
@@ -292,12 +292,11 @@ TEST_F(paintTest, cardLabelsAreShownUpperCase) {
 
 TEST_F(paintTest, everyPaintReleasesItsGdiObjects) {
     scopedScanState state(succeededCheck(evaluatedResult(true), 100));
-    hoverButton = buttonSave;
-    paintClient(picture_.dc(), W, H); // first use may set up GDI caches
+    paintClient(picture_.dc(), W, H, {buttonSave, {}}); // first use may set up GDI caches
     int64_t before = gdiObjectCount();
     ASSERT_GT(before, 0);
     for (int i = 0; i < 100; ++i) {
-        paintClient(picture_.dc(), W, H);
+        paintClient(picture_.dc(), W, H, {buttonSave, {}});
     }
     EXPECT_EQ(gdiObjectCount(), before);
 }

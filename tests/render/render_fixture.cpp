@@ -22,26 +22,9 @@ class fontEnvironment : public ::testing::Environment {
 
 } // namespace
 
-canvas::canvas(int32_t width, int32_t height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down: row 0 is the top row
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-canvas::~canvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
+canvas::canvas(int32_t width, int32_t height)
+    : width_(width), height_(height), dib_(width, height), dc_(dib_.dc), bitmap_(dib_.bitmap),
+      bits_(dib_.bits) {}
 
 colorRef canvas::pixel(int32_t x, int32_t y) const {
     GdiFlush();
@@ -90,18 +73,12 @@ SIZE windowClientSize() {
     return {1160 - (frame.right - frame.left), 760 - (frame.bottom - frame.top)};
 }
 
-scopedScanState::scopedScanState(const scanSetup& setup) : savedHover_(hoverButton), language_(germanUI) {
-    {
-        readLock guard(scanState.lock);
-        saved_ = {scanState.scanning, scanState.progress,  scanState.stage,
-                  scanState.result,   scanState.errorText, scanState.report};
-    }
+scopedScanState::scopedScanState(const scanSetup& setup) : saved_(readScanSetup()), language_(germanUI) {
     writeScanState(setup);
 }
 
 scopedScanState::~scopedScanState() {
     writeScanState(saved_);
-    hoverButton = savedHover_;
 }
 
 std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {

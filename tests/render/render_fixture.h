@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "scan/hardware_result.h"
+#include "support/dib_canvas.h"
 #include "support/language_scope.h"
 #include "support/scan_state_setup.h"
 #include "view/color.h"
@@ -20,7 +21,6 @@
 class canvas {
   public:
     canvas(int32_t width, int32_t height);
-    ~canvas();
     canvas(const canvas&) = delete;
     canvas& operator=(const canvas&) = delete;
 
@@ -39,9 +39,9 @@ class canvas {
   private:
     int32_t width_;
     int32_t height_;
+    dibCanvas dib_;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
     uint32_t* bits_ = nullptr;
 };
 
@@ -86,7 +86,6 @@ class scopedScanState {
 
   private:
     scanSetup saved_;
-    int64_t savedHover_;
     languageScope language_; // the language a test sets is undone too
 };
 

@@ -79,16 +79,16 @@ TEST(scaledDrawing, theWholePictureIsDrawnAtItsScaleAndTheDeviceContextRestored)
     constexpr int32_t W = 1154, H = 735; // the layout
     canvas picture(640, 400);
     picture.clear(paper);
-    paintScaled(picture.dc(), {0.5, W, H});
+    const std::vector<buttonRect> painted = paintScaled(picture.dc(), {0.5, W, H});
 
     EXPECT_EQ(GetGraphicsMode(picture.dc()), GM_COMPATIBLE);
     XFORM after{};
     GetWorldTransform(picture.dc(), &after);
     EXPECT_TRUE(isIdentity(after));
     // Hit-testing stays in layout pixels: the rectangles are those of the layout.
-    ASSERT_EQ(buttonRects.size(), 3u);
-    EXPECT_EQ(buttonRects[2].R.right, W - 34);
-    EXPECT_EQ(buttonRects[2].R.bottom, H - 24);
+    ASSERT_EQ(painted.size(), 3u);
+    EXPECT_EQ(painted[2].place.right, W - 34);
+    EXPECT_EQ(painted[2].place.bottom, H - 24);
 
     struct probe {
         const char* what;

@@ -11,3 +11,9 @@ void writeScanState(const scanSetup& setup) {
     scanState.errorText = setup.errorText;
     scanState.report = setup.report;
 }
+
+scanSetup readScanSetup() {
+    readLock guard(scanState.lock);
+    return {scanState.scanning, scanState.progress,  scanState.stage,
+            scanState.result,   scanState.errorText, scanState.report};
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "check/scan_state.h"
 #include "scan/hardware_result.h"
 
 struct scanSetup {
@@ -18,6 +19,15 @@ struct scanSetup {
 
 // Writes every field of the scan state under its lock; scanSetup{} is the state at start.
 void writeScanState(const scanSetup& setup);
+
+// The fields scanSetup holds, read under the lock.
+scanSetup readScanSetup();
+
+// Changes some fields of the scan state under its lock: apply(scanState).
+template <typename change> void changeScanState(change apply) {
+    writeLock guard(scanState.lock);
+    apply(scanState);
+}
 
 // One tick of the progress timer: the progress rises by one up to 92, only while a check runs.
 struct progressCreepRow {

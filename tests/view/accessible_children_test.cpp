@@ -11,11 +11,11 @@ namespace {
 constexpr int32_t W = 1144;
 constexpr int32_t H = 721;
 
-accessibleChild button(buttonID id, bool available, panelRect place = {}) {
+accessibleChild button(buttonID id, bool available, pixelRect place = {}) {
     return {rolePushButton, "b", "", id, available, place};
 }
 
-accessibleChild panel(panelRect place) {
+accessibleChild panel(pixelRect place) {
     return {roleStaticText, "p", "v", 0, true, place};
 }
 
@@ -26,7 +26,7 @@ TEST(accessibleChildren, buttonsSitWhereTheLastPaintPutThem) {
     scanView view;
     view.hasReport = true;
     // Only save was painted (somewhere else); the others sit where a W x H picture puts them.
-    const paintedButton painted[] = {{buttonSave, {10, 20, 30, 40}}};
+    const buttonRect painted[] = {{buttonSave, {10, 20, 30, 40}}};
     const std::vector<accessibleChild> children = accessibleChildren(view, W, H, painted);
     ASSERT_EQ(children.size(), 11u);
     EXPECT_EQ(children[8].place.left, 34);

@@ -83,7 +83,7 @@ TEST(buttonTable, placesInThePicture) {
     struct row {
         int32_t W, H;
         buttonID id;
-        panelRect place;
+        pixelRect place;
     };
     const row rows[] = {
         {1144, 721, buttonScan, {34, 651, 300, 697}},
@@ -95,7 +95,7 @@ TEST(buttonTable, placesInThePicture) {
         SCOPED_TRACE(r.id);
         const buttonRow* table = buttonRowOf(r.id);
         ASSERT_NE(table, nullptr);
-        const panelRect p = buttonPlace(*table, r.W, r.H);
+        const pixelRect p = buttonPlace(*table, r.W, r.H);
         EXPECT_EQ(p.left, r.place.left);
         EXPECT_EQ(p.top, r.place.top);
         EXPECT_EQ(p.right, r.place.right);

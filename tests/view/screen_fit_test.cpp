@@ -18,7 +18,7 @@ constexpr int32_t frameH = 25;
 TEST(fitClientToWorkArea, scalesOnlyWhatDoesNotFitRoundingTheClientDown) {
     struct row {
         const char* what;
-        screenRect work;
+        pixelRect work;
         double factor;
         int32_t clientW, clientH;
     };
@@ -52,7 +52,7 @@ TEST(fitClientToWorkArea, scalesOnlyWhatDoesNotFitRoundingTheClientDown) {
 TEST(fitClientToWorkArea, theScaledWindowAlwaysFitsAndFactorOneMeansItFitsUnscaled) {
     for (int32_t workW = 300; workW <= 2000; workW += 7) {
         for (int32_t workH = 200; workH <= 1200; workH += 5) {
-            const screenRect work{10, 20, 10 + workW, 20 + workH};
+            const pixelRect work{10, 20, 10 + workW, 20 + workH};
             const clientFit fit = fitClientToWorkArea(layoutW, layoutH, frameW, frameH, work);
             const bool fitsUnscaled = layoutW + frameW <= workW && layoutH + frameH <= workH;
             ASSERT_EQ(fit.factor == 1.0, fitsUnscaled) << workW << " x " << workH;
@@ -75,7 +75,7 @@ TEST(fitClientToWorkArea, theScaledWindowAlwaysFitsAndFactorOneMeansItFitsUnscal
 TEST(placeInWorkArea, keepsThePreferredCornerWhereTheWindowFitsElseMovesItInside) {
     struct row {
         const char* what;
-        screenRect work;
+        pixelRect work;
         int32_t outerW, outerH;
         int32_t x, y;
     };
@@ -93,7 +93,7 @@ TEST(placeInWorkArea, keepsThePreferredCornerWhereTheWindowFitsElseMovesItInside
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        const windowPosition at = placeInWorkArea(r.work, 80, 40, r.outerW, r.outerH);
+        const pixelPoint at = placeInWorkArea(r.work, 80, 40, r.outerW, r.outerH);
         EXPECT_EQ(at.x, r.x);
         EXPECT_EQ(at.y, r.y);
     }
@@ -131,7 +131,7 @@ TEST(displayScale, theClientAtEachScaleAndScreen) {
     struct row {
         const char* what;
         double scale;
-        screenRect work;
+        pixelRect work;
         double factor; // 0: the largest that fits, computed from the work area
         int32_t width, height;
     };
@@ -162,8 +162,8 @@ TEST(displayScale, theClientAtEachScaleAndScreen) {
 }
 
 TEST(displayScale, atScaleOneTheFitIsTheUnscaledOne) {
-    const screenRect works[] = {{0, 0, 1366, 728}, {0, 0, 1280, 720}, {0, 0, 1400, 900}, {0, 0, 200, 100}};
-    for (const screenRect& work : works) {
+    const pixelRect works[] = {{0, 0, 1366, 728}, {0, 0, 1280, 720}, {0, 0, 1400, 900}, {0, 0, 200, 100}};
+    for (const pixelRect& work : works) {
         const clientFit plain = fitClientToWorkArea(1144, 721, 16, 39, work);
         const clientFit scaled = fitScaledClientToWorkArea(1144, 721, 1.0, 16, 39, work);
         EXPECT_EQ(plain.factor, scaled.factor);
@@ -178,4 +178,20 @@ TEST(displayScale, ofTheDpi) {
     EXPECT_EQ(displayScaleOf(144), 1.5);
     EXPECT_EQ(displayScaleOf(192), 2.0);
     EXPECT_EQ(displayScaleOf(0), 1.0);
+}
+
+TEST(windowSize, theDesignSizeAndThePlacedRectangle) {
+    // The usual outer size 1160 x 760 less a frame of 16 x 39 at 96 dpi: the design size.
+    const pixelSize design = clientSizeWithin({1160, 760}, {16, 39});
+    EXPECT_EQ(design.W, 1144);
+    EXPECT_EQ(design.H, 721);
+    const pixelSize none = clientSizeWithin({1160, 760}, {0, 0});
+    EXPECT_EQ(none.W, 1160);
+    EXPECT_EQ(none.H, 760);
+
+    const pixelRect placed = rectAt(placeInWorkArea({0, 0, 1366, 728}, 80, 40, 1160, 760), {1160, 760});
+    EXPECT_EQ(placed.left, 80);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.right, 1240);
+    EXPECT_EQ(placed.bottom, 760);
 }

@@ -4,33 +4,14 @@
 
 #include <oleacc.h>
 
-#include "check/scan_state.h"
 #include "evaluation/cards.h"
-#include "render/buttons.h"
+#include "support/scan_state_setup.h"
 #include "text/catalogue.h"
 #include "view/panel_content.h"
 #include "window/accessible_items.h"
+#include "window/window_state.h"
 
 namespace {
-
-struct stateSetup {
-    bool scanning = false;
-    int64_t progress = 0;
-    std::string stage;
-    std::shared_ptr<const HardwareResult> result;
-    std::string errorText;
-    std::string report;
-};
-
-void setState(const stateSetup& s) {
-    writeLock guard(scanState.lock);
-    scanState.scanning = s.scanning;
-    scanState.progress = s.progress;
-    scanState.stage = s.stage;
-    scanState.result = s.result;
-    scanState.errorText = s.errorText;
-    scanState.report = s.report;
-}
 
 std::shared_ptr<const HardwareResult> sampleResult() {
     auto result = std::make_shared<HardwareResult>();
@@ -69,7 +50,7 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
 
     struct phase {
         const char* what;
-        stateSetup state;
+        scanSetup state;
         std::vector<std::string> cardValues;
         expectedItem progress;
         std::string summary;
@@ -110,8 +91,8 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
     };
     for (const phase& p : phases) {
         SCOPED_TRACE(p.what);
-        setState(p.state);
-        const std::vector<accessibleItem> items = accessibleItems(W, H);
+        writeScanState(p.state);
+        const std::vector<accessibleChild> items = accessibleChildrenOf(window);
         ASSERT_EQ(items.size(), 11u);
         for (size_t i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
@@ -136,7 +117,7 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
                                         {ROLE_SYSTEM_PUSHBUTTON, "Close", "", true}};
         for (size_t b = 0; b < 3; ++b) {
             SCOPED_TRACE(buttons[b].name);
-            const accessibleItem& item = items[8 + b];
+            const accessibleChild& item = items[8 + b];
             EXPECT_EQ(item.role, buttons[b].role);
             EXPECT_EQ(item.name, buttons[b].name);
             EXPECT_EQ(item.value, "");
@@ -145,26 +126,26 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
             EXPECT_EQ(childOfButton(items, buttonID(b + 1)), long(9 + b));
         }
     }
-    EXPECT_EQ(childOfButton(accessibleItems(W, H), 0), CHILDID_SELF);
+    EXPECT_EQ(childOfButton(accessibleChildrenOf(window), 0), CHILDID_SELF);
 }
 
 TEST_F(accessibleItemsTest, childrenSitWhereThePanelsAreDrawn) {
-    auto same = [](const RECT& a, const RECT& b) {
+    auto same = [](const pixelRect& a, const pixelRect& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
     // Before the first paint the buttons sit where a paint of that size puts them; afterwards
     // where the last paint put them.
-    std::vector<accessibleItem> items = accessibleItems(W, H);
-    EXPECT_TRUE(same(items[0].R, {34, 126, 383, 238}));
-    EXPECT_TRUE(same(items[5].R, {760, 252, 1109, 364}));
-    EXPECT_TRUE(same(items[6].R, {34, 366, W - 34, 438}));
-    EXPECT_TRUE(same(items[7].R, {34, 452, W - 34, H - 90}));
-    EXPECT_TRUE(same(items[8].R, {34, H - 70, 300, H - 24}));
-    EXPECT_TRUE(same(items[10].R, {W - 174, H - 70, W - 34, H - 24}));
+    std::vector<accessibleChild> items = accessibleChildren(readScanView(), W, H, mainWindowState.painted);
+    EXPECT_TRUE(same(items[0].place, {34, 126, 383, 238}));
+    EXPECT_TRUE(same(items[5].place, {760, 252, 1109, 364}));
+    EXPECT_TRUE(same(items[6].place, {34, 366, W - 34, 438}));
+    EXPECT_TRUE(same(items[7].place, {34, 452, W - 34, H - 90}));
+    EXPECT_TRUE(same(items[8].place, {34, H - 70, 300, H - 24}));
+    EXPECT_TRUE(same(items[10].place, {W - 174, H - 70, W - 34, H - 24}));
 
     paintNow(window);
-    ASSERT_EQ(buttonRects.size(), 3u);
-    items = accessibleItems(W, H);
+    ASSERT_EQ(mainWindowState.painted.size(), 3u);
+    items = accessibleChildren(readScanView(), W, H, mainWindowState.painted);
     for (size_t b = 0; b < 3; ++b)
-        EXPECT_TRUE(same(items[8 + b].R, buttonRects[b].R)) << b;
+        EXPECT_TRUE(same(items[8 + b].place, mainWindowState.painted[b].place)) << b;
 }

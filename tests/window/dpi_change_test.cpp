@@ -80,13 +80,14 @@ TEST_F(dpiChangeTest, aMonitorAt150PercentRescalesTheWindowAndBackAt96RestoresIt
     // The picture is still laid out at the design size; the pointer reaches the buttons scaled.
     EXPECT_EQ(pictureSizeOf(window).W, design.W);
     paintNow(window);
-    ASSERT_FALSE(buttonRects.empty());
-    for (const buttonRect& b : buttonRects) {
-        SCOPED_TRACE(b.ID);
-        const int32_t x = int32_t(std::lround((b.R.left + b.R.right) / 2.0 * factor));
-        const int32_t y = int32_t(std::lround((b.R.top + b.R.bottom) / 2.0 * factor));
+    ASSERT_FALSE(mainWindowState.painted.empty());
+    for (const buttonRect& b : mainWindowState.painted) {
+        SCOPED_TRACE(b.id);
+        const int32_t x = int32_t(std::lround((b.place.left + b.place.right) / 2.0 * factor));
+        const int32_t y = int32_t(std::lround((b.place.top + b.place.bottom) / 2.0 * factor));
         wndProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        EXPECT_EQ(hoverButton, b.ID == buttonSave ? buttonID(0) : b.ID); // no report: save does not count
+        EXPECT_EQ(mainWindowState.hover,
+                  b.id == buttonSave ? buttonID(0) : b.id); // no report: save does not count
     }
 
     // Back on a monitor at 100 %: the usual window, unscaled.

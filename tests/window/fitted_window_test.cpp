@@ -6,7 +6,7 @@
 #include "test_window.h"
 
 #include "check/scan_state.h"
-#include "render/buttons.h"
+#include "support/scan_state_setup.h"
 #include "window/main_window.h"
 #include "window/picture_geometry.h"
 
@@ -77,10 +77,8 @@ class halfScaleWindowTest : public windowTest {
         RECT client{};
         GetClientRect(window, &client);
         mainWindowState.scale = {0.5, client.right, client.bottom};
-        {
-            writeLock guard(scanState.lock);
-            scanState.report = "report"; // so that the save button counts
-        }
+        // So that the save button counts.
+        changeScanState([](scanStateRecord& state) { state.report = "report"; });
         paintNow(window);
     }
     void TearDown() override {
@@ -92,11 +90,11 @@ class halfScaleWindowTest : public windowTest {
 
 TEST_F(halfScaleWindowTest, pointerPositionsAreDividedByTheScaleBeforeHitTesting) {
     EXPECT_EQ(clientScale(), 0.5);
-    ASSERT_EQ(buttonRects.size(), 3u);
-    EXPECT_EQ(buttonRects[0].R.bottom, mainWindowState.scale.H - 24);
-    for (const buttonRect& b : buttonRects) {
-        SCOPED_TRACE(b.ID);
-        const RECT& r = b.R;
+    ASSERT_EQ(mainWindowState.painted.size(), 3u);
+    EXPECT_EQ(mainWindowState.painted[0].place.bottom, mainWindowState.scale.H - 24);
+    for (const buttonRect& b : mainWindowState.painted) {
+        SCOPED_TRACE(b.id);
+        const pixelRect& r = b.place;
         // The centre, and on either side of the left and the right edge, at half the layout's
         // coordinates, the client pixels just inside and just outside.
         struct point {
@@ -105,18 +103,18 @@ TEST_F(halfScaleWindowTest, pointerPositionsAreDividedByTheScaleBeforeHitTesting
         };
         const int32_t midY = (r.top + r.bottom) / 4;
         const point points[] = {
-            {(r.left + r.right) / 4, midY, b.ID}, {r.left / 2, midY, b.ID},     {r.left / 2 - 1, midY, 0},
-            {(r.right - 2) / 2, midY, b.ID},      {(r.right + 1) / 2, midY, 0},
+            {(r.left + r.right) / 4, midY, b.id}, {r.left / 2, midY, b.id},     {r.left / 2 - 1, midY, 0},
+            {(r.right - 2) / 2, midY, b.id},      {(r.right + 1) / 2, midY, 0},
         };
         for (const point& p : points) {
             SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
             SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-            EXPECT_EQ(hoverButton, p.expected);
+            EXPECT_EQ(mainWindowState.hover, p.expected);
         }
     }
     // A press at the scaled centre of the close button acts on it.
     drainMessages(0);
-    const RECT& close = buttonRects[2].R;
+    const pixelRect& close = mainWindowState.painted[2].place;
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON,
                  MAKELPARAM((close.left + close.right) / 4, (close.top + close.bottom) / 4));
     EXPECT_EQ(drainMessages(WM_CLOSE), 1);
@@ -125,23 +123,23 @@ TEST_F(halfScaleWindowTest, pointerPositionsAreDividedByTheScaleBeforeHitTesting
 // What a screen reader is told and asks at half size: button locations on the screen are half
 // the layout's, and a screen point inside a button's half-size place hit-tests to that button.
 TEST_F(halfScaleWindowTest, accessibleLocationsAndHitTestsFollowTheScale) {
-    const pictureSize size = pictureSizeOf(window);
+    const pixelSize size = pictureSizeOf(window);
     EXPECT_EQ(size.W, mainWindowState.scale.W);
     EXPECT_EQ(size.H, mainWindowState.scale.H);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    for (const buttonRect& b : buttonRects) {
-        SCOPED_TRACE(b.ID);
-        const RECT onScreen = pictureToScreen(window, b.R);
-        EXPECT_EQ(onScreen.left, origin.x + b.R.left / 2);
-        EXPECT_EQ(onScreen.top, origin.y + b.R.top / 2);
-        EXPECT_EQ(onScreen.right, origin.x + (b.R.right + 1) / 2);
-        EXPECT_EQ(onScreen.bottom, origin.y + (b.R.bottom + 1) / 2);
+    for (const buttonRect& b : mainWindowState.painted) {
+        SCOPED_TRACE(b.id);
+        const RECT onScreen = pictureToScreen(window, b.place);
+        EXPECT_EQ(onScreen.left, origin.x + b.place.left / 2);
+        EXPECT_EQ(onScreen.top, origin.y + b.place.top / 2);
+        EXPECT_EQ(onScreen.right, origin.x + (b.place.right + 1) / 2);
+        EXPECT_EQ(onScreen.bottom, origin.y + (b.place.bottom + 1) / 2);
         const POINT centre{(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
-        const POINT inPicture = screenToPicture(window, centre);
-        EXPECT_GE(inPicture.x, b.R.left);
-        EXPECT_LT(inPicture.x, b.R.right);
-        EXPECT_GE(inPicture.y, b.R.top);
-        EXPECT_LT(inPicture.y, b.R.bottom);
+        const pixelPoint inPicture = screenToPicture(window, centre);
+        EXPECT_GE(inPicture.x, b.place.left);
+        EXPECT_LT(inPicture.x, b.place.right);
+        EXPECT_GE(inPicture.y, b.place.top);
+        EXPECT_LT(inPicture.y, b.place.bottom);
     }
 }

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "check/scan_state.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "render/buttons.h"
+#include "support/scan_state_setup.h"
 #include "window/button_actions.h"
 #include "window/keyboard_focus.h"
 #include "window/pointer_input.h"
 #include "window/window_proc.h"
+#include "window/window_state.h"
 
 TEST(keyboardFocus, whatEachKeyDoes) {
     constexpr std::array<bool, 3> all = {true, true, true};
@@ -76,14 +76,16 @@ namespace fs = std::filesystem;
 namespace {
 
 void setState(bool scanning, const std::string& report) {
-    writeLock guard(scanState.lock);
-    scanState.scanning = scanning;
-    scanState.report = report;
+    changeScanState([&](scanStateRecord& state) {
+        state.scanning = scanning;
+        state.report = report;
+    });
 }
 
 POINT centreOf(buttonID id) {
-    for (const buttonRect& entry : buttonRects)
-        if (entry.ID == id) return {(entry.R.left + entry.R.right) / 2, (entry.R.top + entry.R.bottom) / 2};
+    for (const buttonRect& entry : mainWindowState.painted)
+        if (entry.id == id)
+            return {(entry.place.left + entry.place.right) / 2, (entry.place.top + entry.place.bottom) / 2};
     ADD_FAILURE() << "no rectangle for button " << id;
     return {};
 }
@@ -102,29 +104,29 @@ TEST_F(keyboardWindowTest, theRingAppearsWithTheFirstKeyAndOnlyThenRepaints) {
     const POINT close = centreOf(buttonClose);
     handleClick(close.x, close.y);
     EXPECT_EQ(drainMessages(WM_CLOSE), 1);
-    EXPECT_EQ(keyboardFocus.button, buttonClose);
-    EXPECT_FALSE(keyboardFocus.ringShown);
+    EXPECT_EQ(mainWindowState.focus.button, buttonClose);
+    EXPECT_FALSE(mainWindowState.focus.ringShown);
     EXPECT_FALSE(takeRepaintRequest(window));
 
     // A key that is not ours changes nothing.
     key(window, 'A');
-    EXPECT_FALSE(keyboardFocus.ringShown);
+    EXPECT_FALSE(mainWindowState.focus.ringShown);
     EXPECT_FALSE(takeRepaintRequest(window));
 
     // Tab shows the ring and moves it on, wrapping round over the disabled save button.
     EXPECT_EQ(key(window, VK_TAB), 0);
-    EXPECT_TRUE(keyboardFocus.ringShown);
-    EXPECT_EQ(keyboardFocus.button, buttonScan);
+    EXPECT_TRUE(mainWindowState.focus.ringShown);
+    EXPECT_EQ(mainWindowState.focus.button, buttonScan);
     EXPECT_TRUE(takeRepaintRequest(window));
     key(window, VK_TAB);
-    EXPECT_EQ(keyboardFocus.button, buttonClose);
+    EXPECT_EQ(mainWindowState.focus.button, buttonClose);
     EXPECT_TRUE(takeRepaintRequest(window));
 
     // With the ring shown, a click that moves the focus repaints too.
     const POINT scan = centreOf(buttonScan);
     setState(true, ""); // so that the click starts no check
     handleClick(scan.x, scan.y);
-    EXPECT_EQ(keyboardFocus.button, buttonScan);
+    EXPECT_EQ(mainWindowState.focus.button, buttonScan);
     EXPECT_TRUE(takeRepaintRequest(window));
 }
 
@@ -150,11 +152,11 @@ TEST_F(keyboardWindowTest, keysPressAsClicksDo) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         setState(r.scanning, r.report);
-        keyboardFocus = {r.focused, true};
+        mainWindowState.focus = {r.focused, true};
         EXPECT_EQ(key(window, r.key), 0);
         EXPECT_EQ(drainMessages(WM_CLOSE), r.closes);
         EXPECT_FALSE(KillTimer(window, 1)); // no check was started
-        EXPECT_EQ(keyboardFocus.button, r.focused);
+        EXPECT_EQ(mainWindowState.focus.button, r.focused);
     }
 }
 
@@ -165,14 +167,14 @@ TEST_F(keyboardWindowTest, spaceOnSaveSavesTheReport) {
     const std::u8string homeText = home.u8string();
     setEnvironment("USERPROFILE", std::string(homeText.begin(), homeText.end()));
     setState(false, "report");
-    keyboardFocus = {buttonSave, false};
+    mainWindowState.focus = {buttonSave, false};
 
     std::future<messageBoxSeen> box = closeNextMessageBox(busyMachineWaitMs);
     key(window, VK_SPACE);
     const messageBoxSeen seen = box.get();
     setEnvironment("USERPROFILE", previous);
 
-    EXPECT_TRUE(keyboardFocus.ringShown);
+    EXPECT_TRUE(mainWindowState.focus.ringShown);
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.caption, L"Report saved");
     EXPECT_EQ(std::distance(fs::directory_iterator(home / "Desktop"), fs::directory_iterator()), 1);

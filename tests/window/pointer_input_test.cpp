@@ -3,26 +3,26 @@
 #include "test_window.h"
 
 #include "check/scan_state.h"
-#include "render/buttons.h"
+#include "support/scan_state_setup.h"
 #include "text/catalogue.h"
 #include "window/pointer_input.h"
 #include "window/window_proc.h"
+#include "window/window_state.h"
 
 namespace {
 
 void setReport(const std::string& report) {
-    writeLock guard(scanState.lock);
-    scanState.report = report;
+    changeScanState([&](scanStateRecord& state) { state.report = report; });
 }
 
-RECT rectOf(buttonID id) {
-    for (const buttonRect& entry : buttonRects)
-        if (entry.ID == id) return entry.R;
+pixelRect rectOf(buttonID id) {
+    for (const buttonRect& entry : mainWindowState.painted)
+        if (entry.id == id) return entry.place;
     ADD_FAILURE() << "no rectangle for button " << id;
     return {};
 }
 
-POINT centre(const RECT& r) {
+POINT centre(const pixelRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
@@ -38,11 +38,11 @@ TEST_F(pointerInputTest, nothingIsHitBeforeTheFirstPaint) {
 
 TEST_F(pointerInputTest, hitsUseTheRectanglesOfTheLastPaintWithExclusiveRightAndBottomEdges) {
     paintNow(window);
-    ASSERT_EQ(buttonRects.size(), 3u);
+    ASSERT_EQ(mainWindowState.painted.size(), 3u);
     setReport("report");
     for (buttonID id : {buttonScan, buttonSave, buttonClose}) {
         SCOPED_TRACE(id);
-        const RECT r = rectOf(id);
+        const pixelRect r = rectOf(id);
         EXPECT_EQ(hitTest(r.left, r.top), id);
         EXPECT_EQ(hitTest(r.right - 1, r.bottom - 1), id);
         EXPECT_EQ(hitTest(r.right, r.top), 0);
@@ -63,7 +63,7 @@ TEST_F(pointerInputTest, theSaveButtonCountsOnlyWhileAReportExists) {
 TEST_F(pointerInputTest, hoverRepaintsOnlyWhenTheButtonUnderThePointerChanges) {
     paintNow(window);
     ASSERT_FALSE(takeRepaintRequest(window));
-    const RECT scan = rectOf(buttonScan);
+    const pixelRect scan = rectOf(buttonScan);
     const POINT close = centre(rectOf(buttonClose));
     const POINT save = centre(rectOf(buttonSave));
 
@@ -83,9 +83,9 @@ TEST_F(pointerInputTest, hoverRepaintsOnlyWhenTheButtonUnderThePointerChanges) {
     for (const step& s : steps) {
         SCOPED_TRACE(s.what);
         EXPECT_EQ(wndProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(s.at.x, s.at.y)), 0);
-        EXPECT_EQ(hoverButton, s.hover);
+        EXPECT_EQ(mainWindowState.hover, s.hover);
         EXPECT_EQ(takeRepaintRequest(window), s.repaint);
-        EXPECT_TRUE(pointer.mouseTracking);
+        EXPECT_TRUE(mainWindowState.mouseTracking);
     }
 }
 
@@ -96,8 +96,8 @@ TEST_F(pointerInputTest, leavingTheWindowEndsHoverAndTracking) {
     takeRepaintRequest(window);
 
     EXPECT_EQ(wndProc(window, WM_MOUSELEAVE, 0, 0), 0);
-    EXPECT_EQ(hoverButton, 0);
-    EXPECT_FALSE(pointer.mouseTracking);
+    EXPECT_EQ(mainWindowState.hover, 0);
+    EXPECT_FALSE(mainWindowState.mouseTracking);
     EXPECT_TRUE(takeRepaintRequest(window));
 
     // A second leave without a hovered button has nothing to repaint.
@@ -131,12 +131,11 @@ TEST_F(pointerInputTest, pressesThatMustDoNothing) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        {
-            writeLock guard(scanState.lock);
-            scanState.scanning = r.scanning;
-            scanState.progress = 57;
-            scanState.stage = "stage";
-        }
+        changeScanState([&](scanStateRecord& state) {
+            state.scanning = r.scanning;
+            state.progress = 57;
+            state.stage = "stage";
+        });
         handleClick(r.at.x, r.at.y);
         {
             readLock guard(scanState.lock);
@@ -151,11 +150,10 @@ TEST_F(pointerInputTest, pressesThatMustDoNothing) {
 TEST_F(pointerInputTest, aPressOnScanStartsACheckThatEndsWithTheTimerStopped) {
     paintNow(window);
     const POINT scan = centre(rectOf(buttonScan));
-    {
-        writeLock guard(scanState.lock);
-        scanState.errorText = "old failure";
-        scanState.progress = 100;
-    }
+    changeScanState([](scanStateRecord& state) {
+        state.errorText = "old failure";
+        state.progress = 100;
+    });
     handleClick(scan.x, scan.y);
     {
         // The worker may already have reached its first stage, but no timer tick has been

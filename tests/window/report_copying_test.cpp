@@ -11,6 +11,7 @@
 #include "text/catalogue.h"
 #include "window/keyboard_focus.h"
 #include "window/report_copying.h"
+#include "window/window_state.h"
 
 namespace {
 
@@ -58,24 +59,6 @@ UINT copyEntryState(HWND window) {
 
 } // namespace
 
-TEST(reportCopying, theShortcutIsCtrlCAlone) {
-    struct row {
-        const char* what;
-        WPARAM key;
-        bool control, alt, shift, copies;
-    };
-    const row rows[] = {
-        {"Ctrl+C", 'C', true, false, false, true},
-        {"C alone", 'C', false, false, false, false},
-        {"Ctrl+Alt+C is AltGr+C", 'C', true, true, false, false},
-        {"Ctrl+Shift+C", 'C', true, false, true, false},
-        {"Ctrl+V", 'V', true, false, false, false},
-        {"Ctrl with the Control key itself", VK_CONTROL, true, false, false, false},
-    };
-    for (const row& r : rows)
-        EXPECT_EQ(isCopyReportKey(r.key, r.control, r.alt, r.shift), r.copies) << r.what;
-}
-
 using reportCopyingTest = windowTest;
 
 TEST_F(reportCopyingTest, ctrlCCopiesTheReportSilentlyAndOnlyOnceThereIsOne) {
@@ -94,7 +77,7 @@ TEST_F(reportCopyingTest, ctrlCCopiesTheReportSilentlyAndOnlyOnceThereIsOne) {
     EXPECT_EQ(clipboardText(), reportWide);
     // Silent: no repaint, and the key is no keyboard use that would bring up the focus ring.
     EXPECT_FALSE(takeRepaintRequest(window));
-    EXPECT_FALSE(keyboardFocus.ringShown);
+    EXPECT_FALSE(mainWindowState.focus.ringShown);
 }
 
 TEST_F(reportCopyingTest, systemMenuEntryIsEnabledWithAReportAndCopiesIt) {

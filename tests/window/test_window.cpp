@@ -26,10 +26,10 @@ void windowTest::SetUpTestSuite() {
 void windowTest::SetUp() {
     ASSERT_NE(window, nullptr);
     writeScanState({});
-    buttonRects.clear();
-    hoverButton = 0;
-    keyboardFocus = {};
-    pointer.mouseTracking = false;
+    mainWindowState.painted.clear();
+    mainWindowState.hover = 0;
+    mainWindowState.focus = {};
+    mainWindowState.mouseTracking = false;
     KillTimer(window, 1);
     drainMessages(0);
     ValidateRect(window, nullptr);

@@ -28,7 +28,7 @@ TEST(pointFromLParam, readsBothHalvesAsSigned16BitValues) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.lParam);
-        const clientPoint p = pointFromLParam(static_cast<LPARAM>(r.lParam));
+        const pixelPoint p = pointFromLParam(static_cast<LPARAM>(r.lParam));
         EXPECT_EQ(p.x, r.x);
         EXPECT_EQ(p.y, r.y);
     }
@@ -78,11 +78,10 @@ TEST_F(mainWindowTest, closingOnlyEndsTheMessageLoop) {
 TEST_F(mainWindowTest, timerTicksCreepTheProgressUpTo92AndAlwaysRepaint) {
     for (const progressCreepRow& r : progressCreepRows) {
         SCOPED_TRACE(testing::Message() << r.scanning << " " << r.before);
-        {
-            writeLock guard(scanState.lock);
-            scanState.scanning = r.scanning;
-            scanState.progress = r.before;
-        }
+        changeScanState([&](scanStateRecord& state) {
+            state.scanning = r.scanning;
+            state.progress = r.before;
+        });
         EXPECT_EQ(wndProc(window, WM_TIMER, 1, 0), 0);
         readLock guard(scanState.lock);
         EXPECT_EQ(scanState.progress, r.after);
@@ -102,11 +101,11 @@ TEST_F(mainWindowTest, endOfCheckStopsTheTimerAndRepaints) {
 
 TEST_F(mainWindowTest, handCursorOnlyOverAHoveredButton) {
     const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
-    hoverButton = buttonClose;
+    mainWindowState.hover = buttonClose;
     EXPECT_EQ(wndProc(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), overClient), 1);
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
 
-    hoverButton = 0;
+    mainWindowState.hover = 0;
     wndProc(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), overClient);
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
