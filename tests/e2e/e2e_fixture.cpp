@@ -41,7 +41,7 @@ std::vector<std::string> reportLines(const std::string& report) {
 
 bool parseMeasured(const std::string& report, measuredValues& m) {
     const std::vector<std::string> lines = reportLines(report);
-    if (lines.size() < 21) return false;
+    if (lines.size() < 22) return false;
     std::smatch match;
     if (!std::regex_search(lines[2], match, std::regex(R"((\d\d)\.(\d\d)\.(\d{4}) (\d\d):(\d\d):(\d\d)$)")))
         return false;
@@ -54,6 +54,9 @@ bool parseMeasured(const std::string& report, measuredValues& m) {
     if (!std::regex_search(lines[20], match, std::regex(R"((\d+) MB/s .* (\d+) MB/s .*$)"))) return false;
     m.write = std::stod(match[1]);
     m.read = std::stod(match[2]);
+    if (!std::regex_search(lines[21], match, std::regex(R"((\d+) GFLOPS \((.+)\)$)"))) return false;
+    m.cpuVector = std::stod(match[1]);
+    m.cpuVectorPath = match[2];
     return true;
 }
 
@@ -75,6 +78,9 @@ double measuredMemory() {
 }
 diskRates measuredDisk() {
     return {measuredForSteps.write, measuredForSteps.read};
+}
+cpuVectorResult measuredCpuVector() {
+    return {measuredForSteps.cpuVector, measuredForSteps.cpuVectorPath};
 }
 
 // Painting, fonts and the logo of this process, as the product sets them up.
@@ -101,6 +107,7 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     scanSteps steps;
     steps.collect = documentQuery;
     steps.cpu = measuredCpu;
+    steps.cpuVector = measuredCpuVector;
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
     steps.videoMemory = videoMemory;

@@ -108,6 +108,10 @@ double measuredMemory() {
 diskRates measuredDisk() {
     return {measuredForSteps["diskWriteMBps"].get<double>(), measuredForSteps["diskReadMBps"].get<double>()};
 }
+cpuVectorResult measuredCpuVector() {
+    return {measuredForSteps["cpuVectorGFLOPS"].get<double>(),
+            measuredForSteps["cpuVectorPath"].get<std::string>()};
+}
 
 // The record of the document with the figures the product measured put in place of this
 // process's own performance tests.
@@ -117,6 +121,7 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     scanSteps steps;
     steps.collect = documentQuery;
     steps.cpu = measuredCpu;
+    steps.cpuVector = measuredCpuVector;
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
     return runFullScan(steps).result;
@@ -355,11 +360,11 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
     EXPECT_EQ(record["language"], "de");
     EXPECT_EQ(record["title"], tr("level_good_title"));
 
-    // Lines 3 (created) and 19 to 21 (the measured figures) differ between two checks.
+    // Lines 3 (created) and 19 to 23 (the measured figures) differ between two checks.
     std::vector<std::string> fromWindow = lines(saved), unattended = lines(readBytes(out / "report.txt"));
     ASSERT_EQ(fromWindow.size(), unattended.size());
-    ASSERT_GT(fromWindow.size(), 21u);
-    for (size_t i : {2, 18, 19, 20})
+    ASSERT_GT(fromWindow.size(), 23u);
+    for (size_t i : {2, 18, 19, 20, 21, 22})
         fromWindow[i] = unattended[i] = "";
     EXPECT_EQ(fromWindow, unattended);
     EXPECT_EQ(lines(saved)[0], "TONVELO PRO \xE2\x80\x93 " + tr("report_title"));
