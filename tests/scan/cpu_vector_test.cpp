@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -15,6 +15,12 @@ std::vector<vectorPath> pathsHere() {
     for (vectorPath p : {vectorPath::sse2, vectorPath::avx, vectorPath::avx2Fma})
         if (p <= widest) paths.push_back(p);
     return paths;
+}
+
+// One rounding, by the processor's scalar instruction: MinGW's fmaf does not round the way a
+// fused multiply-add does (its results drift by hundreds of units in the last place here).
+__attribute__((target("fma"))) float fusedMultiplyAdd(float x, float scale, float add) {
+    return __builtin_fmaf(x, scale, add);
 }
 
 TEST(cpuVector, pathFollowsCpuidAndTheSavedRegisters) {
@@ -65,9 +71,9 @@ TEST(cpuVector, routinesMatchAScalarReferenceAndTheClosedForm) {
         for (int i = 0; i < values; ++i) {
             float unfused = reference[i];
             for (std::int64_t p = 0; p < pairs; ++p) {
-                reference[i] = fused ? std::fma(reference[i], uneven.FirstScale, uneven.FirstAdd)
+                reference[i] = fused ? fusedMultiplyAdd(reference[i], uneven.FirstScale, uneven.FirstAdd)
                                      : reference[i] * uneven.FirstScale + uneven.FirstAdd;
-                reference[i] = fused ? std::fma(reference[i], uneven.SecondScale, uneven.SecondAdd)
+                reference[i] = fused ? fusedMultiplyAdd(reference[i], uneven.SecondScale, uneven.SecondAdd)
                                      : reference[i] * uneven.SecondScale + uneven.SecondAdd;
                 unfused = unfused * uneven.FirstScale + uneven.FirstAdd;
                 unfused = unfused * uneven.SecondScale + uneven.SecondAdd;
