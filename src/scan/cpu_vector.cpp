@@ -105,7 +105,9 @@ cpuVectorMeasurement measureCpuVector(vectorPath path, int workers, std::int64_t
     const std::int64_t deadlineNs = nowNs() + windowNs;
     for (size_t k = 0; k < m.Passes.size(); ++k) {
         try {
-            threads.emplace_back([&, k] { right[k] = vectorWorker(path, chains, deadlineNs, m.Passes[k]); });
+            std::int64_t* passes = &m.Passes[k];
+            char* workerRight = &right[k];
+            threads.emplace_back([=] { *workerRight = vectorWorker(path, chains, deadlineNs, *passes); });
         } catch (...) {
             // The system refused another thread: the workers already running make the figure.
             m.Passes.resize(k);
