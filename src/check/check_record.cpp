@@ -105,6 +105,12 @@ json hardwareFields(const HardwareResult& r) {
     h["memoryGBps"] = r.MemoryGBps;
     h["diskWriteMBps"] = r.DiskWriteMBps;
     h["diskReadMBps"] = r.DiskReadMBps;
+    h["cpuVectorGFLOPS"] = r.CPUVectorGFLOPS;
+    h["cpuVectorPath"] = r.CPUVectorPath;
+    h["gpuComputeGFLOPS"] = r.GPUComputeGFLOPS;
+    h["d3d12FeatureLevel"] = r.D3D12FeatureLevel;
+    h["directMLDevice"] = r.DirectMLDevice;
+    h["gpuTestError"] = r.GPUTestError;
     return h;
 }
 

@@ -47,6 +47,11 @@ scanOutcome runFullScan(const scanSteps& steps) {
     setStage(46, tr("stage_cpu_bench"));
     record->CPUGOps = steps.cpu();
 
+    setStage(55, tr("stage_cpu_vector"));
+    const cpuVectorResult vector = steps.cpuVector();
+    record->CPUVectorGFLOPS = vector.GFLOPS;
+    record->CPUVectorPath = vector.Path;
+
     setStage(63, tr("stage_memory_bench"));
     record->MemoryGBps = steps.memory();
 

@@ -1,5 +1,6 @@
 // One complete hardware check: inventory query, adapter choice, library and instruction-set
-// checks, the three performance tests, evaluation and cards, publishing each stage.
+// checks, the three performance tests and the processor's vector throughput, evaluation and
+// cards, publishing each stage.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/power_status.h"
 #include "scan/adapter_memory.h"
 #include "scan/benchmarks.h"
+#include "scan/cpu_vector.h"
 #include "scan/hardware_result.h"
 #include "scan/powershell_query.h"
 
@@ -23,6 +25,7 @@ struct scanOutcome {
 struct scanSteps {
     powerShellOutcome (*collect)() = collectPowerShellInfo;
     decltype(&cpuBenchmark) cpu = cpuBenchmark;
+    decltype(&cpuVectorBenchmark) cpuVector = cpuVectorBenchmark;
     decltype(&memoryBenchmark) memory = memoryBenchmark;
     decltype(&diskBenchmark) disk = diskBenchmark;
     powerStatus (*power)() = currentPowerStatus;

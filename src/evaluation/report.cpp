@@ -16,6 +16,20 @@ std::string dateText(const localTime& t) {
            zeroPadded(t.hour, 2) + ":" + zeroPadded(t.minute, 2) + ":" + zeroPadded(t.second, 2);
 }
 
+// A record that was never measured (no path) has no figure to show.
+std::string processorThroughput(const HardwareResult& r) {
+    if (r.CPUVectorPath.empty()) return tr("not_checked");
+    return format("%.0f GFLOPS (%s)", {r.CPUVectorGFLOPS, r.CPUVectorPath});
+}
+
+// The figure with the device's feature level, or why there is none.
+std::string graphicsCardThroughput(const HardwareResult& r) {
+    if (r.GPUComputeGFLOPS > 0 && r.GPUTestError.empty())
+        return format("%.0f GFLOPS · Direct3D 12 feature level %s",
+                      {r.GPUComputeGFLOPS, r.D3D12FeatureLevel});
+    return r.GPUTestError.empty() ? tr("not_checked") : r.GPUTestError;
+}
+
 } // namespace
 
 std::string buildReport(const HardwareResult& result) {
@@ -75,6 +89,8 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
     writeLabelLine(tr("memory_benchmark"), format("%.2f GB/s", {r.MemoryGBps}));
     writeLabelLine(tr("disk_benchmark"), format("%.0f MB/s %s · %.0f MB/s %s",
                                                 {r.DiskWriteMBps, tr("write"), r.DiskReadMBps, tr("read")}));
+    writeLabelLine(tr("cpu_vector_benchmark"), processorThroughput(r));
+    writeLabelLine(tr("gpu_compute_benchmark"), graphicsCardThroughput(r));
     writeLine("");
     writeLine(tr("recommendations"));
     writeLine(hyphenLine);

@@ -1,5 +1,9 @@
 #include "platform/processors.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 bool bit(uint64_t value, int n) {
@@ -25,4 +29,24 @@ bool cpuidFeature(int feature, const cpuidRegisters& r) {
     default:
         return false;
     }
+}
+
+cpuidRegisters processorRegisters() {
+    cpuidRegisters r;
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const unsigned highestLeaf = __get_cpuid_max(0, nullptr);
+    if (highestLeaf >= 1 && __get_cpuid(1, &eax, &ebx, &ecx, &edx)) r.leaf1Ecx = ecx;
+    if (highestLeaf >= 7) {
+        __cpuid_count(7, 0, eax, ebx, ecx, edx);
+        r.leaf7Ebx = ebx;
+    }
+    // XGETBV is an invalid instruction unless the OS has enabled it (OSXSAVE).
+    if ((r.leaf1Ecx >> 27) & 1) {
+        uint32_t low = 0, high = 0;
+        __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        r.xcr0 = (uint64_t(high) << 32) | low;
+    }
+#endif
+    return r;
 }

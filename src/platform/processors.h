@@ -25,3 +25,7 @@ struct cpuidRegisters {
 // 28 (AVX) and 27 (OSXSAVE) and the OS saving the XMM and YMM state (XCR0 bits 1 and 2); AVX2
 // is AVX and leaf 7 EBX bit 5. Any other feature is false.
 bool cpuidFeature(int feature, const cpuidRegisters& registers);
+
+// This processor's registers as CPUID and XGETBV give them; all zero where the processor has no
+// CPUID (not an x86 processor).
+cpuidRegisters processorRegisters();

@@ -53,7 +53,12 @@ HardwareResult topSystem() {
                       .CPUGOps = 12.3456789,
                       .MemoryGBps = 21.5,
                       .DiskWriteMBps = 2450.25,
-                      .DiskReadMBps = 5120.75});
+                      .DiskReadMBps = 5120.75,
+                      .CPUVectorGFLOPS = 1843.25,
+                      .CPUVectorPath = "AVX2+FMA",
+                      .GPUComputeGFLOPS = 61440.5,
+                      .D3D12FeatureLevel = "12_2",
+                      .DirectMLDevice = true});
 }
 
 // Windows 10, 8 threads, 15.8 GB, Intel with 0.5 GB: three notes, level 1.
@@ -156,9 +161,15 @@ TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
         {"memoryGBps", 21.5},
         {"diskWriteMBps", 2450.25},
         {"diskReadMBps", 5120.75},
+        {"cpuVectorGFLOPS", 1843.25},
+        {"cpuVectorPath", "AVX2+FMA"},
+        {"gpuComputeGFLOPS", 61440.5},
+        {"d3d12FeatureLevel", "12_2"},
+        {"directMLDevice", true},
+        {"gpuTestError", ""},
     };
     EXPECT_EQ(record["hardware"], expectedHardware);
-    EXPECT_EQ(record["hardware"].size(), 27u) << "fields 1 to 27 of the record";
+    EXPECT_EQ(record["hardware"].size(), 33u) << "the measured fields of the record";
 
     ASSERT_EQ(record["cards"].size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
@@ -278,7 +289,9 @@ TEST(checkRecordJson, estimatesPerUse) {
 
     // Suitable and not measured: no limit, the processor path without figures.
     const languageScope english(false);
-    const HardwareResult top = topSystem();
+    HardwareResult top = topSystem();
+    top.CPUVectorGFLOPS = 0;
+    top.GPUComputeGFLOPS = 0;
     const json vocal = json::parse(checkRecordJson(&top, "", {}))["estimates"]["vocalExtraction"];
     const json expected = {{"seconds", nullptr},
                            {"low", nullptr},

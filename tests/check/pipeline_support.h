@@ -54,10 +54,14 @@ inline double fastMemory() {
 inline auto fastDisk() -> decltype(diskBenchmark()) {
     return {850.0, 2100.0};
 }
+inline cpuVectorResult fastCpuVector() {
+    return {96.5, "AVX"};
+}
 
 inline scanSteps fastSteps() {
     scanSteps steps;
     steps.cpu = fastCpu;
+    steps.cpuVector = fastCpuVector;
     steps.memory = fastMemory;
     steps.disk = fastDisk;
     return steps;

@@ -47,7 +47,7 @@ TEST_F(pipelineTest, failingQueryPublishesOnlyTheFirstStageAndRunsNoTest) {
 }
 
 // The real performance tests run here once, end to end.
-TEST_F(pipelineTest, successfulCheckPublishesSixStagesInOrderAndReturnsSixCards) {
+TEST_F(pipelineTest, successfulCheckPublishesSevenStagesInOrderAndReturnsSixCards) {
     answerWith(windows11Document, "WARNING: a warning on standard error does not matter\n", 0);
     postRecorder posts;
 
@@ -55,13 +55,15 @@ TEST_F(pipelineTest, successfulCheckPublishesSixStagesInOrderAndReturnsSixCards)
 
     ASSERT_NE(outcome.result, nullptr) << outcome.error;
     EXPECT_TRUE(outcome.error.empty());
-    EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 46, 63, 79, 94}));
+    EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 46, 55, 63, 79, 94}));
     const HardwareResult& r = *outcome.result;
     EXPECT_EQ(r.OSName, "Microsoft Windows 11 Pro");
     EXPECT_EQ(r.GPUVendor, "AMD");
     EXPECT_TRUE(r.NPU);
     EXPECT_EQ(r.RAMGB, 32.0);
     EXPECT_GT(r.CPUGOps, 0);
+    EXPECT_GT(r.CPUVectorGFLOPS, 0);
+    EXPECT_EQ(r.CPUVectorPath, vectorPathName(vectorPathFor(processorRegisters())));
     EXPECT_GT(r.MemoryGBps, 0);
     EXPECT_GT(r.DiskWriteMBps, 0);
     EXPECT_GT(r.DiskReadMBps, 0);
@@ -109,6 +111,35 @@ TEST_F(pipelineTest, powerStatusAsTheShortTestsBeginDecidesTheBatteryNote) {
         const std::vector<std::string>& notes = outcome.result->Recommendations;
         EXPECT_EQ(!notes.empty() && notes.back() == tr("note_battery"), c.onBattery);
     }
+}
+
+// The vector throughput test runs under its own stage, after the processor test, and its figure
+// and path go into the record as it returns them.
+TEST_F(pipelineTest, vectorThroughputRunsUnderItsOwnStage) {
+    answerWith(windows11Document, "", 0);
+    static int64_t progressDuringTest = 0;
+    static std::string stageDuringTest;
+    static bool cpuTestDone = false;
+    scanSteps steps = fastSteps();
+    steps.cpu = [] {
+        cpuTestDone = true;
+        return fastCpu();
+    };
+    steps.cpuVector = [] {
+        EXPECT_TRUE(cpuTestDone);
+        readLock guard(scanState.lock);
+        progressDuringTest = scanState.progress;
+        stageDuringTest = scanState.stage;
+        return cpuVectorResult{0, "SSE2"};
+    };
+
+    const scanOutcome outcome = runFullScan(steps);
+
+    ASSERT_NE(outcome.result, nullptr) << outcome.error;
+    EXPECT_EQ(progressDuringTest, 55);
+    EXPECT_EQ(stageDuringTest, "Measuring the processor's AI throughput …");
+    EXPECT_EQ(outcome.result->CPUVectorGFLOPS, 0);
+    EXPECT_EQ(outcome.result->CPUVectorPath, "SSE2");
 }
 
 TEST_F(pipelineTest, libraryFilesAreLookedUpUnderSystemRoot) {

@@ -47,7 +47,7 @@ size_t firstBenchmarkLine(const std::vector<std::string>& lines) {
 bool parseMeasured(const std::string& report, measuredValues& m) {
     const std::vector<std::string> lines = reportLines(report);
     const size_t b = firstBenchmarkLine(lines);
-    if (lines.size() < 3 || b + 3 > lines.size()) return false;
+    if (lines.size() < 3 || b + 4 > lines.size()) return false;
     std::smatch match;
     if (!std::regex_search(lines[2], match, std::regex(R"((\d\d)\.(\d\d)\.(\d{4}) (\d\d):(\d\d):(\d\d)$)")))
         return false;
@@ -60,6 +60,9 @@ bool parseMeasured(const std::string& report, measuredValues& m) {
     if (!std::regex_search(lines[b + 2], match, std::regex(R"((\d+) MB/s .* (\d+) MB/s .*$)"))) return false;
     m.write = std::stod(match[1]);
     m.read = std::stod(match[2]);
+    if (!std::regex_search(lines[b + 3], match, std::regex(R"((\d+) GFLOPS \((.+)\)$)"))) return false;
+    m.cpuVector = std::stod(match[1]);
+    m.cpuVectorPath = match[2];
     return true;
 }
 

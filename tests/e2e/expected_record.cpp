@@ -21,6 +21,9 @@ double measuredMemory() {
 diskRates measuredDisk() {
     return {measuredForSteps.write, measuredForSteps.read};
 }
+cpuVectorResult measuredCpuVector() {
+    return {measuredForSteps.cpuVector, measuredForSteps.cpuVectorPath};
+}
 
 } // namespace
 
@@ -31,6 +34,7 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     scanSteps steps;
     steps.collect = documentQuery;
     steps.cpu = measuredCpu;
+    steps.cpuVector = measuredCpuVector;
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
     steps.videoMemory = videoMemory;

@@ -13,6 +13,8 @@
 // What the check measured and when it ended: the parts of a report that depend on the moment.
 struct measuredValues {
     double cpu = 0, memory = 0, write = 0, read = 0;
+    double cpuVector = 0; // the processor's AI throughput, as the report rounds it
+    std::string cpuVectorPath;
     localTime created;
 };
 

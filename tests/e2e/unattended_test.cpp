@@ -107,7 +107,17 @@ measuredValues measuredIn(const json& hardware) {
     m.memory = hardware["memoryGBps"].get<double>();
     m.write = hardware["diskWriteMBps"].get<double>();
     m.read = hardware["diskReadMBps"].get<double>();
+    m.cpuVector = hardware["cpuVectorGFLOPS"].get<double>();
+    m.cpuVectorPath = hardware["cpuVectorPath"].get<std::string>();
     return m;
+}
+
+// The lines of the time-estimate section, which follow from the measured throughput.
+void blankEstimates(std::vector<std::string>& report) {
+    auto line = std::find(report.begin(), report.end(), tr("estimate_heading"));
+    if (line == report.end()) return;
+    for (line += 2; line != report.end() && !line->empty(); ++line)
+        *line = "";
 }
 
 bool parseIsoTime(const std::string& text, localTime& t) {
@@ -343,14 +353,17 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
     EXPECT_EQ(record["language"], "de");
     EXPECT_EQ(record["title"], tr("level_good_title"));
 
-    // Line 3 (created) and the three measured figures differ between two checks.
+    // Line 3 (created), the measured figures and the time estimates made from them differ
+    // between two checks.
     std::vector<std::string> fromWindow = lines(saved), unattended = lines(readBytes(out / "report.txt"));
     ASSERT_EQ(fromWindow.size(), unattended.size());
     const size_t benchmarks = firstBenchmarkLine(fromWindow);
     ASSERT_EQ(benchmarks, firstBenchmarkLine(unattended));
-    ASSERT_GT(fromWindow.size(), benchmarks + 2);
-    for (size_t i : {size_t(2), benchmarks, benchmarks + 1, benchmarks + 2})
+    ASSERT_GT(fromWindow.size(), benchmarks + 4);
+    for (size_t i : {size_t(2), benchmarks, benchmarks + 1, benchmarks + 2, benchmarks + 3, benchmarks + 4})
         fromWindow[i] = unattended[i] = "";
+    blankEstimates(fromWindow);
+    blankEstimates(unattended);
     EXPECT_EQ(fromWindow, unattended);
     EXPECT_EQ(lines(saved)[0], "TONVELO PRO \xE2\x80\x93 " + tr("report_title"));
     EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");

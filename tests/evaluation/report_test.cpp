@@ -69,7 +69,9 @@ HardwareResult laptop() {
                      // The integrated graphics' 0.5 GB keeps every use on the processor.
                      .CPUVectorGFLOPS = 600,
                      .CPUVectorPath = "AVX2+FMA",
-                     .GPUComputeGFLOPS = 4300};
+                     .GPUComputeGFLOPS = 4300,
+                     .D3D12FeatureLevel = "12_1",
+                     .DirectMLDevice = true};
     evaluateResult(r);
     r.Cards = resultCards(r);
     return r;
@@ -119,23 +121,26 @@ std::vector<std::pair<size_t, std::string>> labelLines() {
             {24, tr("maximum_quality")},
             {29, tr("cpu_benchmark")},
             {30, tr("memory_benchmark")},
-            {31, tr("disk_benchmark")}};
+            {31, tr("disk_benchmark")},
+            {32, tr("cpu_vector_benchmark")},
+            {33, tr("gpu_compute_benchmark")}};
 }
 
 // Each value starts in character column 30: the label and colon, blanks up to 28 characters,
-// one more blank.
+// one more blank. A longer label ("AI throughput (graphics card):" has 30 characters) pushes its
+// value on, one blank after the colon.
 void expectValueColumn(const std::vector<std::string>& lines) {
     for (const auto& [index, label] : labelLines()) {
         SCOPED_TRACE(label);
         ASSERT_LT(index, lines.size());
         const std::vector<char32_t> line = decodeUtf8(lines[index]);
-        ASSERT_GT(line.size(), 29u);
         const std::vector<char32_t> expectedLabel = decodeUtf8(label + ":");
-        ASSERT_LE(expectedLabel.size(), 28u);
+        const size_t valueAt = std::max<size_t>(29, expectedLabel.size() + 1);
+        ASSERT_GT(line.size(), valueAt);
         EXPECT_TRUE(std::equal(expectedLabel.begin(), expectedLabel.end(), line.begin()));
-        for (size_t i = expectedLabel.size(); i < 29; ++i)
+        for (size_t i = expectedLabel.size(); i < valueAt; ++i)
             EXPECT_EQ(line[i], U' ') << "column " << i + 1;
-        EXPECT_NE(line[29], U' ');
+        EXPECT_NE(line[valueAt], U' ');
     }
 }
 
@@ -173,7 +178,7 @@ TEST(buildReport, lineEndsAndValueColumn) {
         EXPECT_EQ(lines[1], std::string(72, '='));
         EXPECT_EQ(lines[17], std::string(72, '-'));
         EXPECT_EQ(lines[28], std::string(72, '-'));
-        EXPECT_EQ(lines[34], std::string(72, '-'));
+        EXPECT_EQ(lines[36], std::string(72, '-'));
         // Each limit stands under its use's value, in the value column.
         for (size_t i : {19, 21, 23, 25}) {
             EXPECT_EQ(lines[i].substr(0, 29), std::string(29, ' '));
@@ -206,15 +211,56 @@ TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
         const std::string report = buildReportAt(r, fixedTime);
         expectLineEnds(report);
         const std::vector<std::string> lines = splitLines(report);
-        ASSERT_EQ(lines.size(), 39u);
+        ASSERT_EQ(lines.size(), 41u);
         expectValueColumn(lines);
         EXPECT_EQ(lines[8].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
         EXPECT_EQ(lines[9].substr(29),
                   "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
-        EXPECT_EQ(lines[33], tr("recommendations"));
-        EXPECT_EQ(lines[35], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
-        EXPECT_EQ(lines[36], "");
-        EXPECT_EQ(lines[37], tr("privacy_report"));
+        EXPECT_EQ(lines[35], tr("recommendations"));
+        EXPECT_EQ(lines[37], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[38], "");
+        EXPECT_EQ(lines[39], tr("privacy_report"));
+    }
+}
+
+// The AI throughput lines: the figures, or why the graphics card has none, or "Not checked" for
+// a record that was never measured; the same forms in both languages.
+TEST(buildReport, aiThroughputLines) {
+    const struct {
+        const char* name;
+        double cpuGflops;
+        const char* cpuPath;
+        double gpuGflops;
+        const char* featureLevel;
+        const char* gpuError;
+        const char* cpuLine; // null: tr("not_checked")
+        const char* gpuLine;
+    } rows[] = {
+        {"measured", 95.5, "SSE2", 38.49, "11_0", "", "96 GFLOPS (SSE2)",
+         "38 GFLOPS · Direct3D 12 feature level 11_0"},
+        {"no usable device", 1843.2, "AVX", 0, "", "GPU test failed", "1843 GFLOPS (AVX)", "GPU test failed"},
+        {"a figure and a reason: the reason wins", 12, "AVX2+FMA", 500, "12_1", "GPU test failed",
+         "12 GFLOPS (AVX2+FMA)", "GPU test failed"},
+        {"a verified nothing", 0, "AVX2+FMA", 0, "", "", "0 GFLOPS (AVX2+FMA)", nullptr},
+        {"never measured", 0, "", 0, "", "", nullptr, nullptr},
+    };
+    for (bool german : {false, true}) {
+        const languageScope scope(german);
+        for (const auto& c : rows) {
+            SCOPED_TRACE(std::string(c.name) + (german ? ", German" : ", English"));
+            HardwareResult r = laptop();
+            r.CPUVectorGFLOPS = c.cpuGflops;
+            r.CPUVectorPath = c.cpuPath;
+            r.GPUComputeGFLOPS = c.gpuGflops;
+            r.D3D12FeatureLevel = c.featureLevel;
+            r.GPUTestError = c.gpuError;
+            const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
+            ASSERT_EQ(lines.size(), 42u);
+            expectValueColumn(lines);
+            const auto valueOf = [](const std::string& line) { return line.substr(line.find(": ") + 2); };
+            EXPECT_EQ(trimSpace(valueOf(lines[32])), c.cpuLine ? c.cpuLine : tr("not_checked"));
+            EXPECT_EQ(trimSpace(valueOf(lines[33])), c.gpuLine ? c.gpuLine : tr("not_checked"));
+        }
     }
 }
 

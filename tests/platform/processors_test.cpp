@@ -23,6 +23,16 @@ TEST(processors, featureNumbersNameTheRightInstructionSets) {
     EXPECT_FALSE(processorFeature(1000));
 }
 
+// This processor's registers tell what the compiler's own detection says, FMA included.
+TEST(processors, registersOfThisProcessorAgreeWithTheCompiler) {
+    __builtin_cpu_init();
+    const cpuidRegisters here = processorRegisters();
+    EXPECT_EQ(cpuidFeature(38, here), __builtin_cpu_supports("sse4.2") != 0);
+    EXPECT_EQ(cpuidFeature(39, here), __builtin_cpu_supports("avx") != 0);
+    EXPECT_EQ(cpuidFeature(40, here), __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(cpuidFeature(39, here) && ((here.leaf1Ecx >> 12) & 1), __builtin_cpu_supports("fma") != 0);
+}
+
 // Register values as real processors give them. Feature 38 needs nothing from the OS; 39 and 40
 // also need the OS to save the YMM registers.
 TEST(processors, cpuidRegistersDecideTheFeatures) {

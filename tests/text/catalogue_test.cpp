@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 116u);
+    EXPECT_EQ(all.size(), 119u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
@@ -201,6 +201,8 @@ TEST_F(languageFlag, trChoosesTheLanguage) {
          "Grafikkarte, Treiber und KI-Beschleunigung werden geprüft …"},
         {"stage_cpu_bench", "Running a short processor performance test …",
          "Kurzer Prozessor-Leistungstest läuft …"},
+        {"stage_cpu_vector", "Measuring the processor's AI throughput …",
+         "KI-Durchsatz des Prozessors wird gemessen …"},
         {"stage_memory_bench", "Measuring memory throughput …", "Arbeitsspeicher-Durchsatz wird gemessen …"},
         {"stage_disk_bench", "Running a temporary disk test …", "Temporärer Datenträgertest läuft …"},
         {"stage_evaluate", "Evaluating the results for Tonvelo Pro …",
@@ -229,6 +231,8 @@ TEST_F(languageFlag, trChoosesTheLanguage) {
         {"threads", "threads", "Threads"},
         {"benchmarks", "SHORT PERFORMANCE TESTS", "KURZE LEISTUNGSTESTS"},
         {"disk_benchmark", "Storage", "Datenträger"},
+        {"cpu_vector_benchmark", "AI throughput (processor)", "KI-Durchsatz (Prozessor)"},
+        {"gpu_compute_benchmark", "AI throughput (graphics card)", "KI-Durchsatz (Grafikkarte)"},
         {"write", "write", "Schreiben"},
         {"read", "read", "Lesen"},
         {"recommendations", "NOTES AND RECOMMENDATIONS", "HINWEISE UND EMPFEHLUNGEN"},

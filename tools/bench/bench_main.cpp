@@ -5,6 +5,8 @@
 //               copy method with the best median; each trial compares against its figure)
 //   disk_write  diskBenchmark's write rate / dd's (64 MiB in 1 MiB blocks, conv=fsync)
 //   disk_read   diskBenchmark's read rate / dd's (reading the file back, bs=1M)
+//   cpu_vector  cpuVectorBenchmark / the harness's multiply-add peak probe on as many threads
+//               (its own pairs of trials, after the others; cpu_vector_figure.cpp)
 //
 // Usage: bench [--rounds N] [--trials K] [--copies M] [--dd-input]
 // Every trial runs each contender once, one right after the other and in alternating order
@@ -15,6 +17,7 @@
 // input (scripts/bench answers with native dd runs, also for the Windows build under Wine). Without it the
 // disk ratios are not printed.
 #include "chain_limit.h"
+#include "cpu_vector_figure.h"
 #include "reference_copies.h"
 
 #include "platform/processors.h"
@@ -191,5 +194,7 @@ int main(int argc, char** argv) {
         std::printf("ratio disk_write %.3f\n", median(writeRatios));
         std::printf("ratio disk_read %.3f\n", median(readRatios));
     }
+
+    runCpuVectorFigure(o.Rounds, o.Trials);
     return 0;
 }

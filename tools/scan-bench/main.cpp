@@ -1,7 +1,8 @@
 // Prints a table of whole checks and one line "ratio scan_overhead <median>": the pipeline's
-// wall time in milliseconds less the PowerShell call and the processor test's 0.85 s window,
-// that is what the check itself adds (nvidia-smi and library look-ups, memory and disk tests,
-// evaluation, cards). The PowerShell stand-in answers with a fixed Windows 11 document.
+// wall time in milliseconds less the PowerShell call and the windows of the processor test
+// (0.85 s) and of the vector throughput test (0.3 s), that is what the check itself adds
+// (nvidia-smi and library look-ups, thread start-up, memory and disk tests, evaluation, cards).
+// The PowerShell stand-in answers with a fixed Windows 11 document.
 // Options: --rounds N (default 5).
 #include "check/pipeline.h"
 #include "platform/environment.h"
@@ -19,6 +20,7 @@ namespace {
 using monotonic = std::chrono::steady_clock;
 
 constexpr double cpuWindowMs = 850;
+constexpr double vectorWindowMs = 300;
 
 #ifdef _WIN32
 constexpr char pathListSeparator = ';';
@@ -39,7 +41,7 @@ double median(std::vector<double> v) {
 
 // Each step of one check, timed where the pipeline calls it.
 struct stepTimes {
-    double PowerShell = 0, Cpu = 0, Memory = 0, Disk = 0;
+    double PowerShell = 0, Cpu = 0, Vector = 0, Memory = 0, Disk = 0;
 };
 stepTimes current;
 
@@ -54,6 +56,7 @@ scanSteps timedSteps() {
     scanSteps steps;
     steps.collect = [] { return timed(current.PowerShell, collectPowerShellInfo); };
     steps.cpu = [] { return timed(current.Cpu, cpuBenchmark); };
+    steps.cpuVector = [] { return timed(current.Vector, cpuVectorBenchmark); };
     steps.memory = [] { return timed(current.Memory, memoryBenchmark); };
     steps.disk = [] { return timed(current.Disk, diskBenchmark); };
     return steps;
@@ -70,9 +73,9 @@ int main(int argc, char** argv) {
     setEnvironment("FAKE_TOOL_STDOUT_FILE", std::string(TONVELO_SCAN_DOCUMENT));
 
     std::printf("scan_bench: %d whole checks with the PowerShell stand-in\n\n", rounds);
-    std::printf("%5s | %8s %10s %8s %8s %8s | %8s\n", "check", "total", "powershell", "cpu", "memory", "disk",
-                "overhead");
-    std::printf("%5s | %8s %10s %8s %8s %8s | %8s\n", "", "ms", "ms", "ms", "ms", "ms", "ms");
+    std::printf("%5s | %8s %10s %8s %8s %8s %8s | %8s\n", "check", "total", "powershell", "cpu", "vector",
+                "memory", "disk", "overhead");
+    std::printf("%5s | %8s %10s %8s %8s %8s %8s | %8s\n", "", "ms", "ms", "ms", "ms", "ms", "ms", "ms");
     std::vector<double> overheads;
     for (int i = 0; i < rounds; ++i) {
         current = {};
@@ -83,10 +86,10 @@ int main(int argc, char** argv) {
             std::printf("the check failed: %s\n", outcome.error.c_str());
             return 1;
         }
-        const double overhead = total - current.PowerShell - cpuWindowMs;
+        const double overhead = total - current.PowerShell - cpuWindowMs - vectorWindowMs;
         overheads.push_back(overhead);
-        std::printf("%5d | %8.1f %10.1f %8.1f %8.1f %8.1f | %8.1f\n", i + 1, total, current.PowerShell,
-                    current.Cpu, current.Memory, current.Disk, overhead);
+        std::printf("%5d | %8.1f %10.1f %8.1f %8.1f %8.1f %8.1f | %8.1f\n", i + 1, total, current.PowerShell,
+                    current.Cpu, current.Vector, current.Memory, current.Disk, overhead);
     }
     std::printf("\nratio scan_overhead %.1f\n", median(overheads));
     return 0;
