@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "check/program_version.h"
+#include "evaluation/program_version.h"
 #include "text/catalogue.h"
 
 namespace {
 
-// Keys keep the order in which they are set, the order README.md documents.
+// Keys keep the order in which they are set, the order docs/unattended.md documents.
 using json = nlohmann::ordered_json;
 
 void appendDigits(std::string& out, int value, int digits) {
@@ -123,14 +123,16 @@ std::string catalogueKeyOf(std::string_view text, std::string_view prefix) {
     return {};
 }
 
-std::string checkRecordJson(const HardwareResult* result, std::string_view error,
-                            const localTime& checkedAt) {
+std::string checkRecordJson(const HardwareResult* result, std::string_view error, const localTime& checkedAt,
+                            const reportWriteOutcome& report) {
     json record;
     record["program"] = "Tonvelo Pro \u2013 Hardware-Test";
     record["version"] = programVersion;
     record["checkedAt"] = isoLocalTime(checkedAt);
     record["language"] = germanUI ? "de" : "en";
     record["error"] = result ? json(nullptr) : json(std::string(error));
+    record["reportWritten"] = report.asked ? json(report.written) : json(nullptr);
+    record["reportError"] = report.asked && !report.written ? json(report.error) : json(nullptr);
     if (result == nullptr) {
         for (const char* key :
              {"level", "levelKey", "title", "badge", "summary", "ratings", "notes", "hardware", "cards"})

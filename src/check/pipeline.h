@@ -2,6 +2,7 @@
 // checks, the three performance tests, evaluation and cards, publishing each stage.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ struct scanOutcome {
 // The steps that touch the machine or can fault. A check uses the real ones; tests put in
 // fast or failing ones to follow the pipeline's own logic.
 struct scanSteps {
-    powerShellOutcome (*collect)() = collectPowerShellInfo;
+    // A check without a window puts in the query with its time limit.
+    std::function<powerShellOutcome()> collect = collectPowerShellInfo;
     decltype(&cpuBenchmark) cpu = cpuBenchmark;
     decltype(&memoryBenchmark) memory = memoryBenchmark;
     decltype(&diskBenchmark) disk = diskBenchmark;

@@ -8,7 +8,7 @@ bool germanUI = false;
 
 namespace {
 
-// Key, German text, English text. Six entries are format texts that callers fill; both
+// Key, German text, English text. Nine entries are format texts that callers fill; both
 // languages of each hold the same placeholders in the same order, so one argument list
 // serves either.
 // clang-format off: one entry a line, so that a key and its two texts read together.
@@ -86,6 +86,13 @@ constexpr catalogueEntry catalogue[] = {
      "Windows returned incomplete hardware data."},
     {"unexpected_error", "Unerwarteter Fehler während der Hardwareprüfung",
      "Unexpected error during the hardware check"},
+    {"err_query_timeout", "Windows hat die Systemabfrage nicht innerhalb von %d s beantwortet.",
+     "Windows did not answer the system query within %d s."},
+    {"err_report_not_written", "Der Bericht konnte nicht geschrieben werden: %s: %s",
+     "The report could not be written: %s: %s"},
+    {"err_json_not_written", "Der JSON-Datensatz konnte nicht geschrieben werden: %s: %s",
+     "The JSON record could not be written: %s: %s"},
+    {"standard_output", "Standardausgabe", "standard output"},
     {"rating_good", "geeignet", "suitable"},
     {"rating_limited", "eingeschränkt", "limited"},
     {"rating_not", "nicht empfohlen", "not recommended"},
@@ -159,6 +166,7 @@ constexpr catalogueEntry catalogue[] = {
      "No modern acceleration reliably detected"},
     {"report_title", "Hardwaretest-Bericht", "Hardware test report"},
     {"report_created", "Erstellt", "Created"},
+    {"report_version", "Programmversion", "Program version"},
     {"report_result", "Bewertung", "Evaluation"},
     {"cores", "Kerne", "cores"},
     {"threads", "Threads", "threads"},
@@ -172,8 +180,10 @@ constexpr catalogueEntry catalogue[] = {
     {"menu_copy_report", "Bericht kopieren", "Copy report"},
     {"menu_copy_shortcut", "Strg+C", "Ctrl+C"},
     {"no_critical_notes", "Keine kritische Einschränkung erkannt.", "No critical limitation detected."},
-    {"note_battery", "Akkubetrieb: Die kurzen Leistungstests können weniger zeigen, als dieser PC am Netz leistet.",
-     "Running on battery power: the short performance tests may show less than this PC can do on mains power."},
+    {"note_battery",
+     "Akkubetrieb: Die kurzen Leistungstests können weniger zeigen, als dieser PC am Netz leistet.",
+     "Running on battery power: the short performance tests may show less than this PC can do on mains "
+     "power."},
     {"privacy_report",
      "Datenschutz: Es wurden keine Seriennummern, MAC-Adressen, dauerhaften Gerätekennungen oder "
      "persönlichen Dateien erfasst.",

@@ -52,8 +52,8 @@ RECT workAreaAtUsualPlace() {
 HWND createMainWindow(HINSTANCE instance) {
     RECT outer{};
     mainWindowState.dpi = dpiOfMonitorAt(mainWindowUsualRect);
-    fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left, mainWindowUsualRect.top,
-                  outer, mainWindowState.scale);
+    fitMainWindow(workAreaAtUsualPlace(), mainWindowState.dpi, mainWindowUsualRect.left,
+                  mainWindowUsualRect.top, outer, mainWindowState.scale);
     HWND window = CreateWindowExW(0, mainWindowClassName, mainWindowTitle, mainWindowStyle, outer.left,
                                   outer.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                   nullptr, instance, nullptr);
@@ -103,12 +103,13 @@ int runProgram(std::u16string_view commandLine) {
     const commandLineRequest request = parseCommandLine(splitCommandLine(commandLine));
     if (request.unattended) {
         // A script is waiting: nothing may show on screen, whatever the command line holds.
-        if (!request.error.empty()) return exitCommandLineNotUnderstood;
         applyLanguageChoice(request.language);
         return runUnattendedCheck(request);
     }
-    if (!request.error.empty()) {
+    if (request.fault != commandLineFault::none) {
         // Someone at the screen (a shortcut with a stray argument): the window as without one.
+        applyLanguageChoice(languageChoice::system);
+        writeErrorLine(commandLineFaultText(request));
         runHardwareTest();
         return exitCommandLineNotUnderstood;
     }

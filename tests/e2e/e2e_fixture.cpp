@@ -41,17 +41,17 @@ std::vector<std::string> reportLines(const std::string& report) {
 
 bool parseMeasured(const std::string& report, measuredValues& m) {
     const std::vector<std::string> lines = reportLines(report);
-    if (lines.size() < 21) return false;
+    if (lines.size() < 22) return false;
     std::smatch match;
     if (!std::regex_search(lines[2], match, std::regex(R"((\d\d)\.(\d\d)\.(\d{4}) (\d\d):(\d\d):(\d\d)$)")))
         return false;
     m.created = {std::stoi(match[3]), std::stoi(match[2]), std::stoi(match[1]),
                  std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[6])};
-    if (!std::regex_search(lines[18], match, std::regex(R"((\d+\.\d\d) GOPS$)"))) return false;
+    if (!std::regex_search(lines[19], match, std::regex(R"((\d+\.\d\d) GOPS$)"))) return false;
     m.cpu = std::stod(match[1]);
-    if (!std::regex_search(lines[19], match, std::regex(R"((\d+\.\d\d) GB/s$)"))) return false;
+    if (!std::regex_search(lines[20], match, std::regex(R"((\d+\.\d\d) GB/s$)"))) return false;
     m.memory = std::stod(match[1]);
-    if (!std::regex_search(lines[20], match, std::regex(R"((\d+) MB/s .* (\d+) MB/s .*$)"))) return false;
+    if (!std::regex_search(lines[21], match, std::regex(R"((\d+) MB/s .* (\d+) MB/s .*$)"))) return false;
     m.write = std::stod(match[1]);
     m.read = std::stod(match[2]);
     return true;

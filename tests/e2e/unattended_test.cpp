@@ -355,11 +355,11 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
     EXPECT_EQ(record["language"], "de");
     EXPECT_EQ(record["title"], tr("level_good_title"));
 
-    // Lines 3 (created) and 19 to 21 (the measured figures) differ between two checks.
+    // Lines 3 (created) and 20 to 22 (the measured figures) differ between two checks.
     std::vector<std::string> fromWindow = lines(saved), unattended = lines(readBytes(out / "report.txt"));
     ASSERT_EQ(fromWindow.size(), unattended.size());
-    ASSERT_GT(fromWindow.size(), 21u);
-    for (size_t i : {2, 18, 19, 20})
+    ASSERT_GT(fromWindow.size(), 22u);
+    for (size_t i : {2, 19, 20, 21})
         fromWindow[i] = unattended[i] = "";
     EXPECT_EQ(fromWindow, unattended);
     EXPECT_EQ(lines(saved)[0], "TONVELO PRO \xE2\x80\x93 " + tr("report_title"));

@@ -9,6 +9,7 @@
 
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/program_version.h"
 #include "evaluation/report.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
@@ -98,20 +99,21 @@ void expectLineEnds(const std::string& report) {
 // The label lines by index, and their labels with colon in the active language.
 std::vector<std::pair<size_t, std::string>> labelLines() {
     return {{2, tr("report_created")},
-            {3, tr("report_result")},
-            {5, tr("os")},
-            {6, tr("cpu")},
-            {7, tr("ram")},
-            {8, tr("gpu")},
-            {9, tr("acceleration")},
-            {10, tr("storage")},
-            {11, "Vocal Extraction"},
-            {12, "MIDI Extraction"},
-            {13, "Voice Clone"},
-            {14, tr("maximum_quality")},
-            {18, tr("cpu_benchmark")},
-            {19, tr("memory_benchmark")},
-            {20, tr("disk_benchmark")}};
+            {3, tr("report_version")},
+            {4, tr("report_result")},
+            {6, tr("os")},
+            {7, tr("cpu")},
+            {8, tr("ram")},
+            {9, tr("gpu")},
+            {10, tr("acceleration")},
+            {11, tr("storage")},
+            {12, "Vocal Extraction"},
+            {13, "MIDI Extraction"},
+            {14, "Voice Clone"},
+            {15, tr("maximum_quality")},
+            {19, tr("cpu_benchmark")},
+            {20, tr("memory_benchmark")},
+            {21, tr("disk_benchmark")}};
 }
 
 // Each value starts in character column 30: the label and colon, blanks up to 28 characters,
@@ -163,8 +165,8 @@ TEST(buildReport, lineEndsAndValueColumn) {
         const std::vector<std::string> lines = splitLines(report);
         expectValueColumn(lines);
         EXPECT_EQ(lines[1], std::string(72, '='));
-        EXPECT_EQ(lines[17], std::string(72, '-'));
-        EXPECT_EQ(lines[23], std::string(72, '-'));
+        EXPECT_EQ(lines[18], std::string(72, '-'));
+        EXPECT_EQ(lines[24], std::string(72, '-'));
     }
 }
 
@@ -172,9 +174,10 @@ TEST(buildReport, germanLabelWithUmlautIsPaddedByCharacters) {
     const languageScope german(true);
     const std::vector<std::string> lines = splitLines(buildReportAt(laptop(), fixedTime));
     // "Datenträger:" has 12 characters in 13 bytes: 16 filling blanks and the separating one.
-    EXPECT_EQ(lines[10], "Datenträger:" + std::string(17, ' ') + "35.5 GB frei");
+    EXPECT_EQ(lines[11], "Datenträger:" + std::string(17, ' ') + "35.5 GB frei");
     EXPECT_EQ(lines[2], "Erstellt:" + std::string(20, ' ') + "07.03.2024 09:05:03");
-    EXPECT_EQ(lines[14], "Maximale Qualitätsstufe:" + std::string(5, ' ') + "nicht empfohlen");
+    EXPECT_EQ(lines[3], "Programmversion:" + std::string(13, ' ') + programVersion);
+    EXPECT_EQ(lines[15], "Maximale Qualitätsstufe:" + std::string(5, ' ') + "nicht empfohlen");
 }
 
 TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
@@ -192,15 +195,15 @@ TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
         const std::string report = buildReportAt(r, fixedTime);
         expectLineEnds(report);
         const std::vector<std::string> lines = splitLines(report);
-        ASSERT_EQ(lines.size(), 28u);
+        ASSERT_EQ(lines.size(), 29u);
         expectValueColumn(lines);
-        EXPECT_EQ(lines[8].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
-        EXPECT_EQ(lines[9].substr(29),
+        EXPECT_EQ(lines[9].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
+        EXPECT_EQ(lines[10].substr(29),
                   "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
-        EXPECT_EQ(lines[22], tr("recommendations"));
-        EXPECT_EQ(lines[24], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
-        EXPECT_EQ(lines[25], "");
-        EXPECT_EQ(lines[26], tr("privacy_report"));
+        EXPECT_EQ(lines[23], tr("recommendations"));
+        EXPECT_EQ(lines[25], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[26], "");
+        EXPECT_EQ(lines[27], tr("privacy_report"));
     }
 }
 
@@ -210,8 +213,8 @@ TEST(buildReport, namesAreWrittenInFull) {
     r.GPUName = "A graphics adapter whose name is much longer than any card would show";
     r.OSName = "Microsoft Windows 11 Pro for Workstations Insider Preview";
     const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-    EXPECT_EQ(lines[8].substr(29), r.GPUName + " · 0.5 GB VRAM · 31.0.24002.92");
-    EXPECT_EQ(lines[5].substr(29), r.OSName + " · 64-bit · 10.0.22631 (Build 22631)");
+    EXPECT_EQ(lines[9].substr(29), r.GPUName + " · 0.5 GB VRAM · 31.0.24002.92");
+    EXPECT_EQ(lines[6].substr(29), r.OSName + " · 64-bit · 10.0.22631 (Build 22631)");
 }
 
 TEST(buildReport, creationTime) {

@@ -1,6 +1,7 @@
-// The program's version: the one place that defines it. The JSON record states it, and the
-// executable's version resource (window/app.rc, read through the resource compiler, which
-// understands only the preprocessor part of this file) shows it in Properties -> Details.
+// The program's version: the one place that defines it. The report, the JSON record and the
+// usage text state it, and the executable's version resource (window/app.rc, read through the
+// resource compiler, which understands only the preprocessor part of this file) shows it in
+// Properties -> Details.
 #pragma once
 
 #define TONVELO_VERSION_MAJOR 1
