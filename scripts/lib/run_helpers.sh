@@ -49,16 +49,3 @@ windows_path() {
   local path=$1
   echo "Z:${path//\//\\}"
 }
-
-# What an exit status of an unattended run means.
-exit_status_meaning() {
-  case "$1" in
-    0) echo "level 0, not suitable" ;;
-    1) echo "level 1, suitable with limitations" ;;
-    2) echo "level 2, suitable" ;;
-    3) echo "level 3, very well suited" ;;
-    10) echo "the check failed" ;;
-    11) echo "an output file could not be written" ;;
-    *) echo "unexpected" ;;
-  esac
-}

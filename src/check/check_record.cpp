@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "check/program_version.h"
+#include "evaluation/program_version.h"
 #include "evaluation/use_rows.h"
 #include "text/catalogue.h"
 #include "text/text_helpers.h"
 
 namespace {
 
-// Keys keep the order in which they are set, the order README.md documents.
+// Keys keep the order in which they are set, the order docs/unattended.md documents.
 using json = nlohmann::ordered_json;
 
 // The catalogue's stem of the level's title, badge and summary keys.
@@ -134,14 +134,16 @@ std::string catalogueKeyOf(std::string_view text, std::string_view prefix) {
     return {};
 }
 
-std::string checkRecordJson(const HardwareResult* result, std::string_view error,
-                            const localTime& checkedAt) {
+std::string checkRecordJson(const HardwareResult* result, std::string_view error, const localTime& checkedAt,
+                            const reportWriteOutcome& report) {
     json record;
     record["program"] = programName;
     record["version"] = programVersion;
     record["checkedAt"] = isoLocalTime(checkedAt);
     record["language"] = germanUI ? "de" : "en";
     record["error"] = result ? json(nullptr) : json(std::string(error));
+    record["reportWritten"] = report.asked ? json(report.written) : json(nullptr);
+    record["reportError"] = report.asked && !report.written ? json(report.error) : json(nullptr);
     if (result == nullptr) {
         for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates",
                                 "notes", "hardware", "cards"})

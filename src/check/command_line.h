@@ -1,5 +1,5 @@
-// The program's command line: the switches of an unattended run (/report, /json), the language
-// override (/lang) and the usage text (/?). Pure, apart from applyLanguageChoice.
+// The program's command line: the switches of an unattended run (/report, /json, /timeout), the
+// language override (/lang) and the usage text (/?). Pure, apart from applyLanguageChoice.
 //
 // A switch is written /name, --name or -name; names are matched without regard to letter case.
 // A switch's value is the next argument.
@@ -9,24 +9,46 @@
 #include <string_view>
 #include <vector>
 
-// The exit statuses besides the level (0 to 3) of a successful unattended check.
-inline constexpr int exitCommandLineNotUnderstood = 2;
-inline constexpr int exitCheckFailed = 10;
-inline constexpr int exitOutputNotWritten = 11;
+#include "check/exit_status.h"
+
+// The time limit of the inventory query in a check without a window, unless /timeout says.
+inline constexpr int defaultQueryTimeLimitSeconds = 120;
+inline constexpr int maxQueryTimeLimitSeconds = 3600;
+
+// The path that stands for the standard output stream.
+inline constexpr std::string_view standardOutputPath = "-";
 
 enum class languageChoice { system, german, english };
 
+// What made a command line not understood; the first such argument counts.
+enum class commandLineFault {
+    none,
+    notUnderstood,        // no switch of the program: /bogus, report.txt
+    valueAttached,        // a switch and its value in one argument: --json=r.json, /json:r.json
+    pathExpected,         // /report or /json without a path
+    languageExpected,     // /lang without de or en
+    secondsExpected,      // /timeout without a whole number from 1 to 3600
+    givenTwice,           // a switch given twice
+    timeoutWithoutOutput, // /timeout without /report or /json
+    helpWithOutput,       // /? together with /report or /json
+    samePath,             // /report and /json name the same file
+    bothToStandardOutput, // /report - and /json -
+};
+
 struct commandLineRequest {
-    std::string reportPath; // /report PATH; empty when not given
-    std::string jsonPath;   // /json PATH; empty when not given
+    std::string reportPath; // /report PATH; empty when not given; "-" for standard output
+    std::string jsonPath;   // /json PATH; likewise
+    // /lang; also set when another argument was not understood, for the line that says so.
     languageChoice language = languageChoice::system;
-    bool help = false; // /? or --help, alone or with /lang only
+    int timeLimitSeconds = defaultQueryTimeLimitSeconds; // /timeout SECONDS
+    bool help = false;                                   // /? or --help, alone or with /lang only
     // A switch named /report or /json (or starting so, like --report=x) appeared, understood or
     // not: such a run never opens a window or a message box.
     bool unattended = false;
-    // Empty when the whole command line was understood; otherwise what was not, naming the
-    // argument. Nothing of the request but unattended may then be used.
-    std::string error;
+    // none when the whole command line was understood; otherwise nothing of the request but
+    // unattended and language may be used.
+    commandLineFault fault = commandLineFault::none;
+    std::string faultArgument; // the argument as written, with its value where it has one: "/lang fr"
 };
 
 // The arguments of a Windows command line, split by the rules of the C runtime's start-up code
@@ -41,7 +63,13 @@ std::vector<std::string> splitCommandLine(std::u16string_view commandLine);
 // Reads the arguments after the program's own name.
 commandLineRequest parseCommandLine(const std::vector<std::string>& arguments);
 
-// The short usage text for /?, in the language of the catalogue (germanUI).
+// The line that says why a command line was not understood, in the current language
+// (germanUI): the argument and what was expected ("/lang fr: expected de or en"). Empty for a
+// command line that was understood.
+std::string commandLineFaultText(const commandLineRequest& request);
+
+// The short usage text for /?, in the language of the catalogue (germanUI): the program's name
+// and version first, the switches, and the exit statuses (exit_status.h).
 std::string usageText();
 
 // Sets the catalogue's language: the user's UI language (detectGermanUI) or the override.

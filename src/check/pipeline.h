@@ -3,6 +3,7 @@
 // cards, publishing each stage.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ struct scanOutcome {
 // The steps that touch the machine or can fault. A check uses the real ones; tests put in
 // fast or failing ones to follow the pipeline's own logic.
 struct scanSteps {
-    powerShellOutcome (*collect)() = collectPowerShellInfo;
+    // A check without a window puts in the query with its time limit.
+    std::function<powerShellOutcome()> collect = collectPowerShellInfo;
     decltype(&cpuBenchmark) cpu = cpuBenchmark;
     decltype(&cpuVectorBenchmark) cpuVector = cpuVectorBenchmark;
     decltype(&memoryBenchmark) memory = memoryBenchmark;

@@ -1,6 +1,7 @@
 #include "evaluation/report.h"
 
 #include "evaluation/cards.h"
+#include "evaluation/program_version.h"
 #include "evaluation/use_rows.h"
 #include "text/catalogue.h"
 #include "text/format.h"
@@ -53,6 +54,7 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
     writeLine("TONVELO PRO – " + tr("report_title"));
     writeLine(equalsLine);
     writeLabelLine(tr("report_created"), dateText(created));
+    writeLabelLine(tr("report_version"), programVersion);
     writeLabelLine(tr("report_result"), r.Title + " (" + r.Badge + ")");
     writeLine("");
     writeLabelLine(tr("os"), r.OSName + " · " + r.Architecture + " · " + r.OSVersion);

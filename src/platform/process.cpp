@@ -40,12 +40,13 @@ std::string findOnSearchPath(std::string_view name) {
     return lookUpOnSearchPath(name).path;
 }
 
-processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {
+processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments,
+                                std::chrono::milliseconds timeLimit) {
     const searchPathResult lookup = lookUpOnSearchPath(name);
     if (lookup.path.empty()) {
         processResult result;
         result.failure = lookup.failure;
         return result;
     }
-    return runProcess(lookup.path, arguments);
+    return runProcess(lookup.path, arguments, timeLimit);
 }

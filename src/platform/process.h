@@ -2,19 +2,24 @@
 // it writes. UTF-8 paths and arguments; UTF-16 only at the Windows calls.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct processResult {
-    bool started = false; // the program was found and the process was created
-    int64_t exitCode = 0; // valid when started
-    std::string out;      // everything the process wrote to standard output
-    std::string err;      // everything it wrote to standard error
-    std::string failure;  // empty when started with exit status 0; otherwise the platform's
-                          // reason ("start <path>: <reason>" or "exit status N")
+    bool started = false;  // the program was found and the process was created
+    int64_t exitCode = 0;  // valid when started
+    std::string out;       // everything the process wrote to standard output
+    std::string err;       // everything it wrote to standard error
+    std::string failure;   // empty when started with exit status 0; otherwise the platform's
+                           // reason ("start <path>: <reason>" or "exit status N")
+    bool timedOut = false; // the time limit passed: the program and what it started were ended
 };
+
+// No time limit: wait for the program however long it takes.
+inline constexpr std::chrono::milliseconds noTimeLimit{0};
 
 // Resolves a bare program name through the directories of PATH, in order. On Windows the
 // name is tried as given when it has an extension, then with each extension of PATHEXT
@@ -34,14 +39,20 @@ std::string findOnSearchPath(std::string_view name);
 
 // Runs the program at `path` (a full path, never searched) with the arguments, window hidden,
 // standard input from the null device, both output streams captured completely and at the same
-// time, so a child that floods one stream cannot stall on the other. Waits without a time limit.
-// On Windows the child and whatever it starts belong to one job of this process that ends them
-// when this process ends, however it ends, so an abandoned check leaves no program running.
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments);
+// time, so a child that floods one stream cannot stall on the other. On Windows the child and
+// whatever it starts belong to one job of this process that ends them when this process ends,
+// however it ends, so an abandoned check leaves no program running.
+// Waits until the program has ended and both streams are closed, or, with a time limit, at most
+// that long: then the program and everything it started are ended (on Windows the whole job;
+// elsewhere its process group), and the result has timedOut, exit code -1, the output read so
+// far and the failure "time limit of N ms passed".
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit = noTimeLimit);
 
 // lookUpOnSearchPath, then runProcess; a failed lookup gives started == false with its reason
 // (for a name that is not found, the platform's "file not found" text).
-processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments);
+processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments,
+                                std::chrono::milliseconds timeLimit = noTimeLimit);
 
 // ---- The platform's halves of lookUpOnSearchPath (process_win.cpp, process_posix.cpp) ----------
 // process.cpp holds the lookup itself; these say what a name, a path and PATH mean here.

@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -34,15 +36,26 @@ std::string startFailure(std::string_view program, int code) {
     return "start " + std::string(program) + ": " + systemErrorText(uint32_t(code));
 }
 
+// Milliseconds left until the deadline, at least 0; -1 (wait for ever) without a limit.
+int millisecondsLeft(bool limited, std::chrono::steady_clock::time_point deadline) {
+    if (!limited) return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return int(std::max<int64_t>(left.count(), 0));
+}
+
 // Reads both pipes as data arrives, so a child that fills one pipe is never left waiting
-// while we sit on the other.
-void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
+// while we sit on the other. False when the deadline passed first.
+bool drainBoth(int outFd, int errFd, std::string& out, std::string& err, bool limited,
+               std::chrono::steady_clock::time_point deadline) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* into[2] = {&out, &err};
     char buffer[65536];
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        const int ready = poll(fds, 2, millisecondsLeft(limited, deadline));
+        if (ready == 0) return false;
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -55,6 +68,22 @@ void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
                 fds[i].fd = -1; // poll skips negative descriptors
                 --open;
             }
+        }
+    }
+    return true;
+}
+
+enum class childWait { ended, failed, deadlinePassed };
+
+// Waits for the child until the deadline; on failure, errno tells why.
+childWait waitForChild(pid_t pid, int& status, bool limited, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, limited ? WNOHANG : 0);
+        if (done == pid) return childWait::ended;
+        if (done < 0 && errno != EINTR) return childWait::failed;
+        if (done == 0) {
+            if (millisecondsLeft(limited, deadline) == 0) return childWait::deadlinePassed;
+            usleep(10000);
         }
     }
 }
@@ -100,8 +129,12 @@ uint32_t fileNotFoundCode() {
 // Unlike the Windows half, children are not tied to this process's life: Linux has no job
 // object that posix_spawn could put a child in, and a parent-death signal would follow the
 // spawning thread, not the process. This half serves the portable core's tests, whose
-// children always end on their own.
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+// children always end on their own. A child with a time limit leads a process group of its
+// own, which is ended as a whole when the limit passes.
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    const bool limited = timeLimit > noTimeLimit;
     processResult result;
     const std::string program(path);
     scopedFd outRead, outWrite, errRead, errWrite;
@@ -129,8 +162,15 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
     posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (limited) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = 0;
-    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     // Without closing our write ends the reads below would never see the end of the pipes.
     outWrite.close();
@@ -141,15 +181,23 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     }
     result.started = true;
 
-    drainBoth(outRead.fd, errRead.fd, result.out, result.err);
-
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            result.exitCode = -1;
-            result.failure = "exit status unknown: " + systemErrorText(uint32_t(errno));
-            return result;
+    const childWait waited = drainBoth(outRead.fd, errRead.fd, result.out, result.err, limited, deadline)
+                                 ? waitForChild(pid, status, limited, deadline)
+                                 : childWait::deadlinePassed;
+    if (waited == childWait::deadlinePassed) {
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        result.timedOut = true;
+        result.exitCode = -1;
+        result.failure = "time limit of " + std::to_string(timeLimit.count()) + " ms passed";
+        return result;
+    }
+    if (waited == childWait::failed) {
+        result.exitCode = -1;
+        result.failure = "exit status unknown: " + systemErrorText(uint32_t(errno));
+        return result;
     }
     if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/environment.h"
@@ -109,23 +113,48 @@ bool identify(const std::string& path, fileIdentity& identity) {
     return true;
 }
 
-// Every child of this process runs in this one job, made at the first start and never closed
-// here: the system closes the handle when the process ends, TerminateProcess included, and
-// JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE then ends whatever still runs in it. The handle is not
-// inheritable, so no child can hold the job open. Null when the system gave no job.
+// A job that ends every process in it when its last handle closes; null when the system gave
+// none. Not inheritable, so no child can hold it open.
+HANDLE newKillOnCloseJob() {
+    HANDLE created = CreateJobObjectW(nullptr, nullptr);
+    if (created == nullptr) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        CloseHandle(created);
+        return nullptr;
+    }
+    return created;
+}
+
+// Every child without a time limit runs in this one job, made at the first start and never
+// closed here: the system closes the handle when the process ends, TerminateProcess included,
+// and JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE then ends whatever still runs in it.
 HANDLE childJob() {
-    static const HANDLE job = [] {
-        HANDLE created = CreateJobObjectW(nullptr, nullptr);
-        if (created == nullptr) return HANDLE(nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        if (!SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
-            CloseHandle(created);
-            return HANDLE(nullptr);
-        }
-        return created;
-    }();
+    static const HANDLE job = newKillOnCloseJob();
     return job;
+}
+
+// What the two reader threads hand back. Shared with them, so that a reader still blocked
+// after the time limit (a pipe held open by a program outside the job) can be left behind.
+struct capturedStreams {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::string out, err;
+    int open = 2;
+};
+
+void startReader(const std::shared_ptr<capturedStreams>& streams, HANDLE pipe,
+                 std::string capturedStreams::*into) {
+    std::thread([streams, pipe, into] {
+        std::string text;
+        drain(pipe, text);
+        CloseHandle(pipe);
+        const std::lock_guard guard(streams->mutex);
+        (*streams).*into = std::move(text);
+        --streams->open;
+        streams->ended.notify_all();
+    }).detach();
 }
 
 } // namespace
@@ -194,7 +223,10 @@ std::string currentDirectory() {
     return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
 }
 
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    const bool limited = timeLimit > noTimeLimit;
     processResult result;
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     scopedHandle outRead, outWrite, errRead, errWrite, nullInput;
@@ -240,14 +272,18 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
         result.failure = startFailure(path, createError);
         return result;
     }
-    scopedHandle process, thread;
+    scopedHandle process, thread, ownJob;
     process.handle = info.hProcess;
     thread.handle = info.hThread;
-    // No CREATE_BREAKAWAY_FROM_JOB: when we run inside a job ourselves, ours nests inside it
-    // (Windows 8 and later), so that job's limits still hold for the child. Where jobs do not
-    // nest (Windows 7) the assignment fails and the child runs unattached, as it would
-    // without the job: losing the clean-up is better than losing the check.
-    if (const HANDLE job = childJob(); job != nullptr) AssignProcessToJobObject(job, process.handle);
+    // A child with a time limit gets a job of its own, so that ending it when the limit passes
+    // ends what it started and nothing else; closing that job on return ends anything it left
+    // running. No CREATE_BREAKAWAY_FROM_JOB: when we run inside a job ourselves, ours nests
+    // inside it (Windows 8 and later), so that job's limits still hold for the child. Where
+    // jobs do not nest (Windows 7) the assignment fails and the child runs unattached, as it
+    // would without the job: losing the clean-up is better than losing the check.
+    HANDLE job = childJob();
+    if (limited) job = ownJob.handle = newKillOnCloseJob();
+    const bool inJob = job != nullptr && AssignProcessToJobObject(job, process.handle);
     if (ResumeThread(thread.handle) == DWORD(-1)) {
         result.failure = startFailure(path, GetLastError());
         TerminateProcess(process.handle, 1);
@@ -255,11 +291,51 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     }
     result.started = true;
 
-    // Both streams at once: a child blocked on a full standard-error pipe would never finish
-    // writing standard output.
-    std::thread errReader([&] { drain(errRead.handle, result.err); });
-    drain(outRead.handle, result.out);
-    errReader.join();
+    // Both streams at once, each on a reader of its own: a child blocked on a full
+    // standard-error pipe would never finish writing standard output. The readers own the
+    // read ends from here on.
+    const auto streams = std::make_shared<capturedStreams>();
+    startReader(streams, outRead.handle, &capturedStreams::out);
+    outRead.handle = nullptr;
+    startReader(streams, errRead.handle, &capturedStreams::err);
+    errRead.handle = nullptr;
+
+    std::unique_lock lock(streams->mutex);
+    const auto streamsEnded = [&] { return streams->open == 0; };
+    bool ended = true;
+    if (limited) {
+        ended = streams->ended.wait_until(lock, deadline, streamsEnded);
+        if (ended) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            lock.unlock();
+            ended = WaitForSingleObject(process.handle, DWORD(std::max<int64_t>(left.count(), 0))) ==
+                    WAIT_OBJECT_0;
+            lock.lock();
+        }
+    } else {
+        streams->ended.wait(lock, streamsEnded);
+    }
+    if (!ended) {
+        if (inJob)
+            TerminateJobObject(job, 1);
+        else
+            TerminateProcess(process.handle, 1);
+        // Every writer has ended with the job; a program outside it may still hold a pipe, and
+        // its reader is then left behind rather than waited for.
+        streams->ended.wait_for(lock, std::chrono::seconds(2), streamsEnded);
+        result.out = streams->out;
+        result.err = streams->err;
+        lock.unlock();
+        WaitForSingleObject(process.handle, 2000);
+        result.timedOut = true;
+        result.exitCode = -1;
+        result.failure = "time limit of " + std::to_string(timeLimit.count()) + " ms passed";
+        return result;
+    }
+    result.out = std::move(streams->out);
+    result.err = std::move(streams->err);
+    lock.unlock();
 
     WaitForSingleObject(process.handle, INFINITE);
     DWORD code = 0;

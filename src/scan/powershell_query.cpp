@@ -61,6 +61,10 @@ std::string encodePowerShell(std::string_view script) {
 }
 
 powerShellOutcome collectPowerShellInfo() {
+    return collectPowerShellInfoWithin(std::chrono::seconds(0));
+}
+
+powerShellOutcome collectPowerShellInfoWithin(std::chrono::seconds timeLimit) {
     powerShellOutcome outcome;
     const std::vector<std::string> arguments = {"-NoLogo",
                                                 "-NoProfile",
@@ -69,7 +73,11 @@ powerShellOutcome collectPowerShellInfo() {
                                                 "Bypass",
                                                 "-EncodedCommand",
                                                 encodePowerShell(inventoryScript)};
-    const processResult run = runFromSearchPath("powershell.exe", arguments);
+    const processResult run = runFromSearchPath("powershell.exe", arguments, timeLimit);
+    if (run.timedOut) {
+        outcome.error = format(tr("err_query_timeout"), {int64_t(timeLimit.count())});
+        return outcome;
+    }
     if (!run.started || run.exitCode != 0) {
         outcome.error = format("%s: %s", {tr("powershell_error"), failureMessage(run)});
         return outcome;

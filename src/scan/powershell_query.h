@@ -2,6 +2,7 @@
 // prints the inventory document as JSON.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,11 @@ std::string encodePowerShell(std::string_view script);
 
 // Runs powershell.exe (found through PATH, never in the current directory) with the encoded
 // inventory script and decodes its standard output. Blocks until PowerShell ends; no time
-// limit. Errors: tr("powershell_error") with the reason, tr("parse_error"), tr("incomplete_error").
+// limit (the window's check: the person can close it). Errors: tr("powershell_error") with the
+// reason, tr("parse_error"), tr("incomplete_error").
 powerShellOutcome collectPowerShellInfo();
+
+// The same with a time limit (a check without a window, where nobody can end a hung query):
+// when it passes, PowerShell and everything it started are ended, and the error is
+// tr("err_query_timeout") with the limit in seconds.
+powerShellOutcome collectPowerShellInfoWithin(std::chrono::seconds timeLimit);

@@ -1,7 +1,7 @@
 #include "window/main_window.h"
 
 #include "check/command_line.h"
-#include "check/program_version.h"
+#include "evaluation/program_version.h"
 #include "check/scan_state.h"
 #include "check/unattended_run.h"
 #include "platform/ui_language.h"
@@ -92,12 +92,13 @@ int runProgram(std::u16string_view commandLine) {
     const commandLineRequest request = parseCommandLine(splitCommandLine(commandLine));
     if (request.unattended) {
         // A script is waiting: nothing may show on screen, whatever the command line holds.
-        if (!request.error.empty()) return exitCommandLineNotUnderstood;
         applyLanguageChoice(request.language);
         return runUnattendedCheck(request);
     }
-    if (!request.error.empty()) {
+    if (request.fault != commandLineFault::none) {
         // Someone at the screen (a shortcut with a stray argument): the window as without one.
+        applyLanguageChoice(languageChoice::system);
+        writeErrorLine(commandLineFaultText(request));
         runHardwareTest();
         return exitCommandLineNotUnderstood;
     }

@@ -31,8 +31,9 @@ int runMainWindow();
 
 // The whole life of the process for its command line (GetCommandLineW's text, program
 // included). With /report or /json: the check without a window, and never a window or a
-// message box, also for a command line that is not understood (status 2). With /? alone (or
+// message box, also for a command line that is not understood (status 12). With /? alone (or
 // with /lang): the usage text in one message box, status 0. Otherwise the window, in the
-// language /lang chooses; after a command line that is not understood it opens as without
-// one and the status is 2. Returns the exit status.
+// language /lang chooses; after a command line that is not understood its line goes to
+// standard error, the window opens as without arguments and the status is 12. Returns the
+// exit status.
 int runProgram(std::u16string_view commandLine);

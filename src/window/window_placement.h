@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "check/program_version.h"
+#include "evaluation/program_version.h"
 #include "view/picture_scale.h"
 
 inline constexpr wchar_t mainWindowClassName[] = L"TonveloProHardwareTestWindow";

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "check/check_record.h"
-#include "check/program_version.h"
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/program_version.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
 #include "text/format.h"
@@ -181,14 +181,42 @@ TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
     }
     EXPECT_EQ(record["cards"][0]["stateKey"], "ok");
 
-    // The order README.md documents.
+    // The order docs/unattended.md documents.
     const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(text);
     std::vector<std::string> orderedKeys;
     for (const auto& item : ordered.items())
         orderedKeys.push_back(item.key());
-    EXPECT_EQ(orderedKeys, (std::vector<std::string>{"program", "version", "checkedAt", "language", "error",
-                                                     "level", "levelKey", "title", "badge", "summary",
-                                                     "ratings", "estimates", "notes", "hardware", "cards"}));
+    EXPECT_EQ(orderedKeys,
+              (std::vector<std::string>{"program", "version", "checkedAt", "language", "error",
+                                        "reportWritten", "reportError", "level", "levelKey", "title", "badge",
+                                        "summary", "ratings", "estimates", "notes", "hardware", "cards"}));
+}
+
+// A record on a share says why the report beside it is missing: null without /report.
+TEST(checkRecordJson, saysWhatBecameOfTheReport) {
+    const languageScope scope(false);
+    const HardwareResult r = topSystem();
+    const std::string reason = "The report could not be written: \\\\server\\pc.txt: Access is denied.";
+    const struct {
+        bool asked, written;
+        json expectedWritten, expectedError;
+    } rows[] = {
+        {false, false, nullptr, nullptr},
+        {true, true, true, nullptr},
+        {true, false, false, reason},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.expectedWritten.dump());
+        reportWriteOutcome report;
+        report.asked = row.asked;
+        report.written = row.written;
+        if (row.asked && !row.written) report.error = reason;
+        for (const HardwareResult* result : {&r, static_cast<const HardwareResult*>(nullptr)}) {
+            const json record = json::parse(checkRecordJson(result, "failed", {}, report));
+            EXPECT_EQ(record["reportWritten"], row.expectedWritten);
+            EXPECT_EQ(record["reportError"], row.expectedError);
+        }
+    }
 }
 
 // The keys stay the same in both languages; the texts follow the language of the check.
@@ -341,7 +369,7 @@ TEST(checkRecordJson, aFailedCheckCarriesItsErrorAndNothingElse) {
     for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates", "notes",
                             "hardware", "cards"})
         EXPECT_TRUE(record[key].is_null()) << key;
-    EXPECT_EQ(record.size(), 15u);
+    EXPECT_EQ(record.size(), 17u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/command_line.h"
+#include "evaluation/program_version.h"
 #include "platform/ui_language.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
@@ -54,6 +55,7 @@ TEST(parseCommandLine, understoodCommandLines) {
         std::string report, json;
         languageChoice language;
         bool help, unattended;
+        int timeLimit = defaultQueryTimeLimitSeconds;
     };
     const row rows[] = {
         {{"t.exe"}, "", "", languageChoice::system, false, false},
@@ -72,51 +74,140 @@ TEST(parseCommandLine, understoodCommandLines) {
         {{"t.exe", "/lang", "en", "/?"}, "", "", languageChoice::english, true, false},
         // A value is taken as it is, also when it starts like a switch but is none.
         {{"t.exe", "/report", "-r.txt"}, "-r.txt", "", languageChoice::system, false, true},
+        // "-": the standard output stream, for one of the two.
+        {{"t.exe", "/json", "-", "/report", "r.txt"}, "r.txt", "-", languageChoice::system, false, true},
+        {{"t.exe", "/report", "-", "/timeout", "1"}, "-", "", languageChoice::system, false, true, 1},
+        {{"t.exe", "--TIMEOUT", "3600", "-json", "j.json"},
+         "",
+         "j.json",
+         languageChoice::system,
+         false,
+         true,
+         3600},
     };
     for (const row& r : rows) {
         const commandLineRequest request = parseCommandLine(r.args);
         SCOPED_TRACE(testing::PrintToString(r.args));
-        EXPECT_EQ(request.error, "");
+        EXPECT_EQ(request.fault, commandLineFault::none);
+        EXPECT_EQ(commandLineFaultText(request), "");
         EXPECT_EQ(request.reportPath, r.report);
         EXPECT_EQ(request.jsonPath, r.json);
         EXPECT_EQ(request.language, r.language);
         EXPECT_EQ(request.help, r.help);
         EXPECT_EQ(request.unattended, r.unattended);
+        EXPECT_EQ(request.timeLimitSeconds, r.timeLimit);
     }
 }
 
-// Anything not understood is an error that names the argument; once /report or /json appears
-// in any form, the run stays without a window.
+// Anything not understood gives the line that names the argument and what was expected; once
+// /report or /json appears in any form, the run stays without a window.
 TEST(parseCommandLine, commandLinesNotUnderstood) {
     struct row {
         arguments args;
         bool unattended;
-        std::string error;
+        commandLineFault fault;
+        std::string line;
     };
+    using enum commandLineFault;
     const row rows[] = {
-        {{"t.exe", "/bogus"}, false, "not understood: /bogus"},
-        {{"t.exe", "report.txt"}, false, "not understood: report.txt"},
-        {{"t.exe", "/"}, false, "not understood: /"},
-        {{"t.exe", "/lang", "fr"}, false, "/lang takes de or en, not: fr"},
-        {{"t.exe", "/lang"}, false, "/lang needs a value"},
-        {{"t.exe", "/lang", "de", "--lang", "en"}, false, "--lang given twice"},
-        {{"t.exe", "/report"}, true, "/report needs a value"},
-        {{"t.exe", "/report", "/json", "j.json"}, true, "/report needs a value"},
-        {{"t.exe", "/report", ""}, true, "/report needs a path"},
-        {{"t.exe", "/report", "a.txt", "/report", "b.txt"}, true, "/report given twice"},
-        {{"t.exe", "/json", "j.json", "/bogus"}, true, "not understood: /bogus"},
-        {{"t.exe", "/bogus", "/json", "j.json"}, true, "not understood: /bogus"},
-        {{"t.exe", "--report=r.txt"}, true, "not understood: --report=r.txt"},
-        {{"t.exe", "/JSON:j.json"}, true, "not understood: /JSON:j.json"},
-        {{"t.exe", "/?", "/report", "r.txt"}, true, "/? is not combined with /report or /json"},
-        {{"t.exe", "/report", "Same.txt", "/json", "same.TXT"}, true, "/report and /json name the same file"},
+        {{"t.exe", "/bogus"},
+         false,
+         notUnderstood,
+         "/bogus: not understood; expected /report, /json, /lang, /timeout or /?"},
+        {{"t.exe", "report.txt"},
+         false,
+         notUnderstood,
+         "report.txt: not understood; expected /report, /json, /lang, /timeout or /?"},
+        {{"t.exe", "/"},
+         false,
+         notUnderstood,
+         "/: not understood; expected /report, /json, /lang, /timeout or /?"},
+        {{"t.exe", "/lang", "fr"}, false, languageExpected, "/lang fr: expected de or en"},
+        {{"t.exe", "/lang"}, false, languageExpected, "/lang: expected de or en"},
+        {{"t.exe", "/lang", "de", "--lang", "en"}, false, givenTwice, "--lang: given twice; expected once"},
+        {{"t.exe", "/report"}, true, pathExpected, "/report: expected a path, or - for standard output"},
+        {{"t.exe", "/report", "/json", "j.json"},
+         true,
+         pathExpected,
+         "/report: expected a path, or - for standard output"},
+        {{"t.exe", "/report", ""}, true, pathExpected, "/report: expected a path, or - for standard output"},
+        {{"t.exe", "/report", "a.txt", "/report", "b.txt"},
+         true,
+         givenTwice,
+         "/report: given twice; expected once"},
+        {{"t.exe", "/json", "j.json", "/bogus"},
+         true,
+         notUnderstood,
+         "/bogus: not understood; expected /report, /json, /lang, /timeout or /?"},
+        {{"t.exe", "/bogus", "/json", "j.json"},
+         true,
+         notUnderstood,
+         "/bogus: not understood; expected /report, /json, /lang, /timeout or /?"},
+        {{"t.exe", "--report=r.txt"},
+         true,
+         valueAttached,
+         "--report=r.txt: not understood; expected the value as the next argument: --report r.txt"},
+        {{"t.exe", "/JSON:C:\\j.json"},
+         true,
+         valueAttached,
+         "/JSON:C:\\j.json: not understood; expected the value as the next argument: /JSON C:\\j.json"},
+        {{"t.exe", "-lang=de"},
+         false,
+         valueAttached,
+         "-lang=de: not understood; expected the value as the next argument: -lang de"},
+        {{"t.exe", "/?", "/report", "r.txt"}, true, helpWithOutput, "/?: expected alone or with /lang only"},
+        {{"t.exe", "/report", "Same.txt", "/json", "same.TXT"},
+         true,
+         samePath,
+         "/json same.TXT: expected another file than that of /report"},
+        {{"t.exe", "/report", "-", "/json", "-"},
+         true,
+         bothToStandardOutput,
+         "/json -: expected a path; only one output can go to standard output"},
+        {{"t.exe", "/json", "j.json", "/timeout", "0"},
+         true,
+         secondsExpected,
+         "/timeout 0: expected seconds from 1 to 3600"},
+        {{"t.exe", "/json", "j.json", "/timeout", "3601"},
+         true,
+         secondsExpected,
+         "/timeout 3601: expected seconds from 1 to 3600"},
+        {{"t.exe", "/json", "j.json", "/timeout", "1.5"},
+         true,
+         secondsExpected,
+         "/timeout 1.5: expected seconds from 1 to 3600"},
+        {{"t.exe", "/json", "j.json", "/timeout"},
+         true,
+         secondsExpected,
+         "/timeout: expected seconds from 1 to 3600"},
+        {{"t.exe", "/timeout", "30"},
+         false,
+         timeoutWithoutOutput,
+         "/timeout 30: expected together with /report or /json"},
+        {{"t.exe", "/json", "j.json", "/timeout", "5", "/timeout", "6"},
+         true,
+         givenTwice,
+         "/timeout: given twice; expected once"},
     };
+    const languageScope english(false);
     for (const row& r : rows) {
         const commandLineRequest request = parseCommandLine(r.args);
         SCOPED_TRACE(testing::PrintToString(r.args));
-        EXPECT_EQ(request.error, r.error);
+        EXPECT_EQ(request.fault, r.fault);
+        EXPECT_EQ(commandLineFaultText(request), r.line);
         EXPECT_EQ(request.unattended, r.unattended);
     }
+}
+
+// The line is in the language of the run: /lang where it is understood, wherever it stands.
+TEST(commandLineFaultText, followsTheLanguageOfTheRun) {
+    const languageScope restore(false);
+    const commandLineRequest request =
+        parseCommandLine({"t.exe", "/json", "j.json", "/timeout", "0", "/lang", "de"});
+    EXPECT_EQ(request.language, languageChoice::german);
+    applyLanguageChoice(request.language);
+    EXPECT_EQ(commandLineFaultText(request), "/timeout 0: erwartet Sekunden von 1 bis 3600");
+    EXPECT_EQ(parseCommandLine({"t.exe", "/lang", "fr", "/json", "j.json"}).language, languageChoice::system);
 }
 
 TEST(usageText, namesEverySwitchInBothLanguages) {
@@ -124,8 +215,16 @@ TEST(usageText, namesEverySwitchInBothLanguages) {
     for (bool german : {false, true}) {
         const languageScope scope(german);
         texts[german] = usageText();
-        for (const char* word : {"/report", "/json", "/lang de|en", "/?", "10", "11"})
+        for (const char* word : {"/report", "/json", "/lang de|en", "/timeout", "/?", "10", "11", "12"})
             EXPECT_NE(texts[german].find(word), std::string::npos) << word << " (german " << german << ")";
+        // The version in the first line; each exit status with its meaning on a line of its own.
+        EXPECT_EQ(texts[german].substr(0, texts[german].find('\n')),
+                  "Tonvelo Pro \u2013 Hardware-Test " + std::string(programVersion));
+        for (const exitStatusMeaning& meaning : exitStatusMeanings) {
+            std::string line(1, '\n');
+            line += exitStatusLabel(meaning) + ": " + exitStatusText(meaning);
+            EXPECT_NE(texts[german].find(line), std::string::npos) << line;
+        }
     }
     EXPECT_NE(texts[0], texts[1]);
     EXPECT_NE(texts[1].find("Fenster"), std::string::npos);

@@ -170,9 +170,9 @@ const faultRow powerShellRows[] = {
          },
      .checkReport =
          [](const std::vector<std::string>& lines, const measuredValues&) {
-             EXPECT_EQ(valueOf(lines.at(5)).substr(0, 31),
+             EXPECT_EQ(valueOf(lines.at(6)).substr(0, 31),
                        "Microsoft Windows 11 Pro \xEF\xBF\xBD\xEF\xBF\xBD");
-             EXPECT_EQ(valueOf(lines.at(6)).substr(0, 14), "AMD Ryzen\xEF\xBF\xBD 7");
+             EXPECT_EQ(valueOf(lines.at(7)).substr(0, 14), "AMD Ryzen\xEF\xBF\xBD 7");
          }},
     {.name = "invalidUtf8AfterTheDocument",
      .fault = "a byte that is not UTF-8 after the document",
@@ -209,9 +209,9 @@ const faultRow powerShellRows[] = {
 
 // The inventory's own adapter values, kept when nvidia-smi gives no answer.
 void inventoryAdapter(const std::vector<std::string>& lines, const measuredValues&) {
-    EXPECT_EQ(valueOf(lines.at(8)), "NVIDIA GeForce RTX 4070 Laptop GPU \xC2\xB7 " +
+    EXPECT_EQ(valueOf(lines.at(9)), "NVIDIA GeForce RTX 4070 Laptop GPU \xC2\xB7 " +
                                         formatVRAM(4293918720.0 / (1 << 30)) + " \xC2\xB7 31.0.15.5222");
-    EXPECT_EQ(valueOf(lines.at(9)).rfind("CUDA=false,", 0), 0u) << lines.at(9);
+    EXPECT_EQ(valueOf(lines.at(10)).rfind("CUDA=false,", 0), 0u) << lines.at(10);
 }
 
 const std::string smiAnswer = "NVIDIA GeForce RTX 4070 Laptop GPU, 8188, 552.22\r\n";
@@ -223,9 +223,9 @@ const faultRow nvidiaRows[] = {
      .nvidiaOut = smiAnswer,
      .checkReport =
          [](const std::vector<std::string>& lines, const measuredValues&) {
-             EXPECT_EQ(valueOf(lines.at(8)), "NVIDIA GeForce RTX 4070 Laptop GPU \xC2\xB7 " +
+             EXPECT_EQ(valueOf(lines.at(9)), "NVIDIA GeForce RTX 4070 Laptop GPU \xC2\xB7 " +
                                                  formatVRAM(8188.0 / 1024) + " \xC2\xB7 552.22");
-             EXPECT_EQ(valueOf(lines.at(9)).rfind("CUDA=true,", 0), 0u) << lines.at(9);
+             EXPECT_EQ(valueOf(lines.at(10)).rfind("CUDA=true,", 0), 0u) << lines.at(10);
          },
      .wholeReportFromDocument = false},
     {.name = "nvidiaSmiFails",

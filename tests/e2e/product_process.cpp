@@ -119,7 +119,13 @@ bool startProduct(productProcess& product, const std::wstring& exe, const produc
     const std::wstring directory = options.workingDirectory.wstring();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+    const bool redirected = options.standardOutput != nullptr || options.standardError != nullptr;
+    if (redirected) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = options.standardOutput;
+        startup.hStdError = options.standardError;
+    }
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, redirected ? TRUE : FALSE,
                         CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, block.data(),
                         directory.empty() ? nullptr : directory.c_str(), &startup, &product.info)) {
         error = "CreateProcessW failed with " + std::to_string(GetLastError());

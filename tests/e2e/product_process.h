@@ -21,6 +21,10 @@ struct productOptions {
     std::map<std::wstring, std::wstring> environment;
     std::wstring pathFirst; // a folder put in front of PATH
     std::wstring arguments; // the command line after the quoted program, as written
+    // Inheritable handles for the product's standard output and standard error, as a script
+    // that redirects them gives them; null: none given.
+    HANDLE standardOutput = nullptr;
+    HANDLE standardError = nullptr;
 };
 
 // A running product; ended (with its children) when the record goes away.

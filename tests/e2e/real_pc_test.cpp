@@ -148,9 +148,9 @@ std::string valueOfLine(const std::string& report, size_t i) {
 // The report of a check judged on the pinned 16 GB Radeon: its name and amount, the top level,
 // every rating good and no video memory note.
 void expectJudgedOnTheSixteenGigabyteRadeon(const std::string& report) {
-    EXPECT_EQ(valueOfLine(report, 8), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
-    EXPECT_EQ(valueOfLine(report, 3), tr("level_excellent_title") + " (" + tr("level_excellent_badge") + ")");
-    for (size_t line = 11; line <= 14; ++line)
+    EXPECT_EQ(valueOfLine(report, 9), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
+    EXPECT_EQ(valueOfLine(report, 4), tr("level_excellent_title") + " (" + tr("level_excellent_badge") + ")");
+    for (size_t line = 12; line <= 15; ++line)
         EXPECT_EQ(valueOfLine(report, line), tr("rating_good")) << "report line " << line + 1;
     EXPECT_EQ(report.find(tr("rec_vram_low")), std::string::npos);
     EXPECT_EQ(report.find(tr("rec_vram8")), std::string::npos);
@@ -188,7 +188,7 @@ TEST_F(realPcTest, ofTwoCardsAtTheAdapterRamCapDxgisLargerAmountDecides) {
     ASSERT_NO_FATAL_FAILURE(checkDocument(twoCappedRadeonsDocument));
     const std::string report = saveExpectingFileIn(home / "Desktop");
 
-    EXPECT_EQ(valueOfLine(report, 8), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
+    EXPECT_EQ(valueOfLine(report, 9), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
     closeProduct();
 }
@@ -206,11 +206,11 @@ TEST_F(realPcTest, aSixGigabyteLaptopCardLessTheDriversShareEarnsVoiceCloning) {
     ASSERT_TRUE(finishedCheckShown());
     const std::string report = saveExpectingFileIn(home / "Desktop");
 
-    EXPECT_EQ(valueOfLine(report, 7).substr(0, 8), "16.0 GB ") << valueOfLine(report, 7);
-    EXPECT_EQ(valueOfLine(report, 8),
+    EXPECT_EQ(valueOfLine(report, 8).substr(0, 8), "16.0 GB ") << valueOfLine(report, 8);
+    EXPECT_EQ(valueOfLine(report, 9),
               "NVIDIA GeForce RTX 4050 Laptop GPU \xC2\xB7 6.0 GB VRAM \xC2\xB7 560.94");
-    EXPECT_EQ(valueOfLine(report, 9).rfind("CUDA=true, NPU=false,", 0), 0u) << valueOfLine(report, 9);
-    EXPECT_EQ(valueOfLine(report, 13), tr("rating_good")) << "voice cloning";
+    EXPECT_EQ(valueOfLine(report, 10).rfind("CUDA=true, NPU=false,", 0), 0u) << valueOfLine(report, 10);
+    EXPECT_EQ(valueOfLine(report, 14), tr("rating_good")) << "voice cloning";
     EXPECT_EQ(report.find(tr("rec_ram16")), std::string::npos);
     closeProduct();
 }
@@ -225,7 +225,7 @@ TEST_F(realPcTest, anArcCardListedAfterIntegratedGraphicsIsTheCardJudged) {
     ASSERT_NO_FATAL_FAILURE(checkDocument(integratedThenArcDocument));
     const std::string report = saveExpectingFileIn(home / "Desktop");
 
-    EXPECT_EQ(valueOfLine(report, 8),
+    EXPECT_EQ(valueOfLine(report, 9),
               "Intel(R) Arc(TM) A770 Graphics \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.101.5186");
     EXPECT_NE(report.find(tr("rec_gpu")), std::string::npos); // judged as an Intel card
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {noArcInDxgi, arcDisplayClassKey}));

@@ -6,6 +6,10 @@
 // whole run) and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "check/unattended_run.h"
 #include "evaluation/report.h"
 #include "expected_record.h"
+#include "platform/environment.h"
 #include "product_process.h"
 #include "screen_picture.h"
 #include "support/test_files.h"
@@ -181,6 +186,76 @@ std::string names(const std::set<std::wstring>& classes) {
     return text;
 }
 
+// ---- Standard output and standard error --------------------------------------------------------------
+
+// The product's standard output and standard error as a script captures them: two pipes, each
+// read to its end on a thread of its own while the product runs.
+class capturedStreams {
+  public:
+    // outputClosed: the script closed its end of standard output before the product wrote.
+    explicit capturedStreams(bool outputClosed = false) {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        for (pipe* p : {&out_, &err_}) {
+            CreatePipe(&p->read, &p->write, &inheritable, 0);
+            SetHandleInformation(p->read, HANDLE_FLAG_INHERIT, 0);
+            if (p == &out_ && outputClosed) {
+                CloseHandle(p->read);
+                p->read = nullptr;
+                continue;
+            }
+            p->reader = std::thread([p] {
+                char buffer[4096];
+                DWORD n = 0;
+                while (ReadFile(p->read, buffer, sizeof buffer, &n, nullptr) && n > 0)
+                    p->text.append(buffer, n);
+            });
+        }
+    }
+    // The product, run or not, has ended (or was never started) by now: once our write ends
+    // are closed, the reads end.
+    ~capturedStreams() {
+        for (pipe* p : {&out_, &err_}) {
+            finish(*p);
+            if (p->read != nullptr) CloseHandle(p->read);
+        }
+    }
+
+    void giveTo(productOptions& options) const {
+        options.standardOutput = out_.write;
+        options.standardError = err_.write;
+    }
+    // Our copies of the write ends go once the product has its own, so that the reads end
+    // when the product does.
+    void productStarted() {
+        for (pipe* p : {&out_, &err_}) {
+            if (p->write != nullptr) CloseHandle(p->write);
+            p->write = nullptr;
+        }
+    }
+
+    // Everything the product wrote, once it has ended.
+    std::string output() {
+        finish(out_);
+        return out_.text;
+    }
+    std::string error() {
+        finish(err_);
+        return err_.text;
+    }
+
+  private:
+    struct pipe {
+        HANDLE read = nullptr, write = nullptr;
+        std::thread reader;
+        std::string text;
+    };
+    void finish(pipe& p) {
+        productStarted();
+        if (p.reader.joinable()) p.reader.join();
+    }
+    pipe out_, err_;
+};
+
 // ---- One product run -------------------------------------------------------------------------------
 
 struct runOutcome {
@@ -215,23 +290,30 @@ class unattendedTest : public testing::Test {
     }
 
     // Starts the product with the document stand-in answering the query.
+    // Starts the product with the document stand-in answering the query; with streams, its
+    // standard output and standard error go there.
     void start(productProcess& product, const std::wstring& arguments, const std::string& document,
-               const std::map<std::wstring, std::wstring>& variables = {}) {
+               const std::map<std::wstring, std::wstring>& variables = {},
+               capturedStreams* streams = nullptr) {
         writeBytes(root / "stdout.txt", document);
         productOptions options = standinRunOptions(root, home, temp);
         options.arguments = arguments;
         for (const auto& [name, value] : variables)
             options.environment[name] = value;
+        if (streams != nullptr) streams->giveTo(options);
         std::string error;
-        ASSERT_TRUE(startProduct(product, windowsPathOfUnixPath(TONVELO_E2E_PRODUCT), options, error))
-            << error;
+        const bool started =
+            startProduct(product, windowsPathOfUnixPath(TONVELO_E2E_PRODUCT), options, error);
+        if (streams != nullptr) streams->productStarted();
+        ASSERT_TRUE(started) << error;
     }
 
     // Runs the product to its end, watching for windows the whole time.
     runOutcome run(const std::wstring& arguments, const std::string& document,
-                   const std::map<std::wstring, std::wstring>& variables = {}) {
+                   const std::map<std::wstring, std::wstring>& variables = {},
+                   capturedStreams* streams = nullptr) {
         productProcess product;
-        start(product, arguments, document, variables);
+        start(product, arguments, document, variables, streams);
         if (product.info.hProcess == nullptr) return {};
         windowWatch watch(product.info.dwProcessId);
         runOutcome outcome;
@@ -273,7 +355,7 @@ class unattendedTest : public testing::Test {
         EXPECT_NE(expected, nullptr);
         if (expected == nullptr) return record;
         EXPECT_EQ(expected->Level, level) << "the document's level depends on this machine";
-        EXPECT_EQ(text, checkRecordJson(expected.get(), "", checkedAt));
+        EXPECT_EQ(text, checkRecordJson(expected.get(), "", checkedAt, reportWriteOutcome{true, true, ""}));
         EXPECT_EQ(readBytes(out / "report.txt"), buildReportAt(*expected, checkedAt));
         EXPECT_EQ(filesIn(out), (std::set<std::string>{"record.json", "report.txt"}));
         return record;
@@ -423,30 +505,162 @@ TEST_F(unattendedTest, anOutputThatCannotBeWrittenGives11AndLeavesNothingThere) 
     }
 }
 
-// Nothing runs and nothing is written; no window and no message box.
-TEST_F(unattendedTest, aCommandLineNotUnderstoodGives2AndDoesNothing) {
+// Nothing runs and nothing is written; no window and no message box; standard error names the
+// argument and what was expected.
+TEST_F(unattendedTest, aCommandLineNotUnderstoodGives12AndSaysWhy) {
+    const std::string reportPath = utf8((out / "report.txt").wstring());
     const std::wstring report = L"\"" + (out / "report.txt").wstring() + L"\"";
-    const std::wstring commandLines[] = {L"/report " + report + L" /bogus", L"/json", L"--report=" + report,
-                                         L"/? /report " + report, L"/lang fr /json " + report};
-    for (const std::wstring& arguments : commandLines) {
-        SCOPED_TRACE(utf8(arguments));
-        const runOutcome outcome = run(arguments, levelDocuments[1].document);
+    const std::string notUnderstood = ": not understood; expected /report, /json, /lang, /timeout or /?";
+    const struct {
+        std::wstring arguments;
+        std::string line;
+    } rows[] = {
+        {L"/report " + report + L" /bogus", "/bogus" + notUnderstood},
+        {L"/json", "/json: expected a path, or - for standard output"},
+        {L"--report=" + report, "--report=" + reportPath +
+                                    ": not understood; expected the value as the next argument: --report " +
+                                    reportPath},
+        {L"/? /report " + report, "/?: expected alone or with /lang only"},
+        {L"/lang fr /json " + report, "/lang fr: expected de or en"},
+        {L"/json " + report + L" /json " + report, "/json: given twice; expected once"},
+        {L"/json " + report + L" /timeout 3601", "/timeout 3601: expected seconds from 1 to 3600"},
+        {L"/report - /json -", "/json -: expected a path; only one output can go to standard output"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(utf8(row.arguments));
+        capturedStreams streams;
+        const runOutcome outcome = run(row.arguments, levelDocuments[1].document, {}, &streams);
         ASSERT_TRUE(outcome.status);
-        EXPECT_EQ(*outcome.status, 2u);
+        EXPECT_EQ(*outcome.status, 12u);
         EXPECT_EQ(names(outcome.windows), "");
+        EXPECT_EQ(streams.error(), row.line + "\r\n");
+        EXPECT_EQ(streams.output(), "");
         EXPECT_EQ(filesIn(out), std::set<std::string>{});
     }
     EXPECT_EQ(powerShellRuns(), 0);
 }
 
-// Without /report and /json: the window opens as without arguments; its status tells.
-TEST_F(unattendedTest, anUnknownSwitchWithoutOutputsOpensTheWindowAndEndsWith2) {
+// Without /report and /json: the window opens as without arguments; its status tells, and
+// standard error says why.
+TEST_F(unattendedTest, anUnknownSwitchWithoutOutputsOpensTheWindowAndEndsWith12) {
+    capturedStreams streams;
+    {
+        productProcess product;
+        ASSERT_NO_FATAL_FAILURE(start(product, L"/bogus", levelDocuments[1].document, {}, &streams));
+        const HWND window = waitForWindow(product, L"TonveloProHardwareTestWindow", busyMachineWaitMs);
+        ASSERT_NE(window, nullptr);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(waitForExit(product, busyMachineWaitMs), std::optional<DWORD>(12));
+    }
+    EXPECT_EQ(streams.error(), "/bogus: not understood; expected /report, /json, /lang, /timeout or /?\r\n");
+}
+
+// A PowerShell that never answers (a PC whose WMI hangs) ends the check after the time limit,
+// with PowerShell itself; the outputs and standard error say so.
+TEST_F(unattendedTest, aHangingQueryEndsWith10AfterTheTimeLimitAndLeavesNoProcess) {
+    capturedStreams streams;
     productProcess product;
-    ASSERT_NO_FATAL_FAILURE(start(product, L"/bogus", levelDocuments[1].document));
-    const HWND window = waitForWindow(product, L"TonveloProHardwareTestWindow", busyMachineWaitMs);
-    ASSERT_NE(window, nullptr);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(waitForExit(product, busyMachineWaitMs), std::optional<DWORD>(2));
+    const ULONGLONG started = GetTickCount64();
+    ASSERT_NO_FATAL_FAILURE(start(product, outputs() + L" /timeout 3", levelDocuments[1].document,
+                                  {{L"FAKE_TOOL_HANG", L"powershell.exe"}}, &streams));
+    const std::optional<DWORD> status = waitForExit(product, busyMachineWaitMs);
+    const ULONGLONG took = GetTickCount64() - started;
+    ASSERT_TRUE(status) << "still running after " << busyMachineWaitMs << " ms";
+    std::printf("a hanging query with /timeout 3 ended the run after %llu ms\n", took);
+    EXPECT_EQ(*status, 10u);
+    EXPECT_GE(took, 3000u);
+    EXPECT_EQ(powerShellRuns(), 1);
+
+    const std::string error = "Windows did not answer the system query within 3 s.";
+    EXPECT_EQ(streams.error(), error + "\r\n");
+    EXPECT_EQ(readBytes(out / "report.txt"), "Hardware check failed: " + error + "\r\n");
+    const json record = json::parse(readBytes(out / "record.json"), nullptr, false);
+    ASSERT_FALSE(record.is_discarded());
+    EXPECT_EQ(record["error"], error);
+    EXPECT_EQ(record["reportWritten"], true);
+
+    // Nothing the product started is left: no process whose parent it was.
+    std::vector<std::wstring> left;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == product.info.dwProcessId) left.push_back(entry.szExeFile);
+    CloseHandle(snapshot);
+    EXPECT_EQ(left, std::vector<std::wstring>{});
+    EXPECT_EQ(filesIn(temp), std::set<std::string>{});
+}
+
+// "-": the record on standard output, as Invoke-Command or an Intune script captures it, byte
+// for byte what the file would hold.
+TEST_F(unattendedTest, theRecordOnStandardOutputIsTheOneTheFileWouldHold) {
+    const levelDocument& d = levelDocuments[2];
+    capturedStreams streams;
+    const runOutcome outcome =
+        run(L"/report \"" + (out / "report.txt").wstring() + L"\" /json -", d.document, {}, &streams);
+    ASSERT_TRUE(outcome.status);
+    EXPECT_EQ(*outcome.status, DWORD(d.level));
+    EXPECT_EQ(names(outcome.windows), "");
+    EXPECT_EQ(streams.error(), "");
+    const std::string captured = streams.output();
+    const json record = json::parse(captured, nullptr, false);
+    ASSERT_FALSE(record.is_discarded()) << captured;
+    EXPECT_EQ(record["level"], d.level);
+    writeBytes(out / "record.json", captured);
+    expectSuccessfulOutputs(d.document, d.level);
+}
+
+// A folder the run may not write to (a read-only file system, as a share the computer account
+// may not write to): status 11, the reason on standard error and in the record written
+// elsewhere, and the earlier report there untouched. The ctest fixture of fault_e2e mounts it.
+TEST_F(unattendedTest, aReadOnlyTargetGives11WithTheReasonInTheRecord) {
+    const std::string mounts = environmentValue("TONVELO_E2E_MOUNTS");
+    if (mounts.empty()) GTEST_SKIP() << "TONVELO_E2E_MOUNTS is not set: run through ctest (unattended_e2e)";
+    const fs::path root = windowsPathOfUnixPath(mounts);
+    if (!fs::exists(root / "status" / "ro-desktop.mounted"))
+        GTEST_SKIP() << "no read-only file system under " << mounts << ": "
+                     << readBytes(root / "status" / "ro-desktop.failed");
+    // Put in through the writable source of the read-only view.
+    writeBytes(root / "ro-source" / "report.txt", "an earlier report\r\n");
+    const fs::path report = root / "ro-home" / "Desktop" / "report.txt";
+    capturedStreams streams;
+    const runOutcome outcome =
+        run(L"/report \"" + report.wstring() + L"\" /json \"" + (out / "record.json").wstring() + L"\"",
+            levelDocuments[1].document, {}, &streams);
+    const std::string left = readBytes(report);
+    fs::remove(root / "ro-source" / "report.txt");
+    ASSERT_TRUE(outcome.status);
+    EXPECT_EQ(*outcome.status, 11u);
+    EXPECT_EQ(left, "an earlier report\r\n");
+
+    const std::string error = streams.error();
+    const std::string prefix = "The report could not be written: " + utf8(report.wstring()) + ": ";
+    EXPECT_EQ(error.substr(0, prefix.size()), prefix) << error;
+    ASSERT_GT(error.size(), prefix.size() + 2) << "no reason: " << error;
+    EXPECT_EQ(error.find("\r\n"), error.size() - 2) << "one line: " << error;
+    std::printf("standard error: %s", error.c_str());
+
+    const json record = json::parse(readBytes(out / "record.json"), nullptr, false);
+    ASSERT_FALSE(record.is_discarded());
+    EXPECT_EQ(record["reportWritten"], false);
+    EXPECT_EQ(record["reportError"], error.substr(0, error.size() - 2));
+    EXPECT_EQ(record["level"], 1);
+}
+
+// A script that stopped reading standard output: the record is not written there (11), and
+// the report still is.
+TEST_F(unattendedTest, aClosedStandardOutputGives11) {
+    capturedStreams streams(true);
+    const runOutcome outcome = run(L"/json - /report \"" + (out / "report.txt").wstring() + L"\"",
+                                   levelDocuments[1].document, {}, &streams);
+    ASSERT_TRUE(outcome.status);
+    EXPECT_EQ(*outcome.status, 11u);
+    const std::string error = streams.error();
+    const std::string prefix = "The JSON record could not be written: standard output: ";
+    EXPECT_EQ(error.substr(0, prefix.size()), prefix) << error;
+    EXPECT_GT(error.size(), prefix.size() + 2) << error;
+    std::printf("standard error: %s", error.c_str());
+    EXPECT_EQ(filesIn(out), std::set<std::string>{"report.txt"});
 }
 
 TEST_F(unattendedTest, helpShowsOneBoxWithTheUsageText) {

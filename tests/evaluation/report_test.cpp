@@ -9,6 +9,7 @@
 
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/program_version.h"
 #include "evaluation/report.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
@@ -104,26 +105,27 @@ void expectLineEnds(const std::string& report) {
 // The label lines by index, and their labels with colon in the active language.
 std::vector<std::pair<size_t, std::string>> labelLines() {
     return {{2, tr("report_created")},
-            {3, tr("report_result")},
-            {5, tr("os")},
-            {6, tr("cpu")},
-            {7, tr("ram")},
-            {8, tr("gpu")},
-            {9, tr("acceleration")},
-            {10, tr("storage")},
-            {11, "Vocal Extraction"},
-            {12, "MIDI Extraction"},
-            {13, "Voice Clone"},
-            {14, tr("maximum_quality")},
-            {18, "Vocal Extraction"},
-            {20, "MIDI Extraction"},
-            {22, "Voice Clone"},
-            {24, tr("maximum_quality")},
-            {29, tr("cpu_benchmark")},
-            {30, tr("memory_benchmark")},
-            {31, tr("disk_benchmark")},
-            {32, tr("cpu_vector_benchmark")},
-            {33, tr("gpu_compute_benchmark")}};
+            {3, tr("report_version")},
+            {4, tr("report_result")},
+            {6, tr("os")},
+            {7, tr("cpu")},
+            {8, tr("ram")},
+            {9, tr("gpu")},
+            {10, tr("acceleration")},
+            {11, tr("storage")},
+            {12, "Vocal Extraction"},
+            {13, "MIDI Extraction"},
+            {14, "Voice Clone"},
+            {15, tr("maximum_quality")},
+            {19, "Vocal Extraction"},
+            {21, "MIDI Extraction"},
+            {23, "Voice Clone"},
+            {25, tr("maximum_quality")},
+            {30, tr("cpu_benchmark")},
+            {31, tr("memory_benchmark")},
+            {32, tr("disk_benchmark")},
+            {33, tr("cpu_vector_benchmark")},
+            {34, tr("gpu_compute_benchmark")}};
 }
 
 // Each value starts in character column 30: the label and colon, blanks up to 28 characters,
@@ -176,11 +178,11 @@ TEST(buildReport, lineEndsAndValueColumn) {
         const std::vector<std::string> lines = splitLines(report);
         expectValueColumn(lines);
         EXPECT_EQ(lines[1], std::string(72, '='));
-        EXPECT_EQ(lines[17], std::string(72, '-'));
-        EXPECT_EQ(lines[28], std::string(72, '-'));
-        EXPECT_EQ(lines[36], std::string(72, '-'));
+        EXPECT_EQ(lines[18], std::string(72, '-'));
+        EXPECT_EQ(lines[29], std::string(72, '-'));
+        EXPECT_EQ(lines[37], std::string(72, '-'));
         // Each limit stands under its use's value, in the value column.
-        for (size_t i : {19, 21, 23, 25}) {
+        for (size_t i : {20, 22, 24, 26}) {
             EXPECT_EQ(lines[i].substr(0, 29), std::string(29, ' '));
             EXPECT_EQ(lines[i].substr(29, 1), tr("limit_line").substr(0, 1));
         }
@@ -191,9 +193,10 @@ TEST(buildReport, germanLabelWithUmlautIsPaddedByCharacters) {
     const languageScope german(true);
     const std::vector<std::string> lines = splitLines(buildReportAt(laptop(), fixedTime));
     // "Datenträger:" has 12 characters in 13 bytes: 16 filling blanks and the separating one.
-    EXPECT_EQ(lines[10], "Datenträger:" + std::string(17, ' ') + "35.5 GB frei");
+    EXPECT_EQ(lines[11], "Datenträger:" + std::string(17, ' ') + "35.5 GB frei");
     EXPECT_EQ(lines[2], "Erstellt:" + std::string(20, ' ') + "07.03.2024 09:05:03");
-    EXPECT_EQ(lines[14], "Maximale Qualitätsstufe:" + std::string(5, ' ') + "nicht empfohlen");
+    EXPECT_EQ(lines[3], "Programmversion:" + std::string(13, ' ') + programVersion);
+    EXPECT_EQ(lines[15], "Maximale Qualitätsstufe:" + std::string(5, ' ') + "nicht empfohlen");
 }
 
 TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
@@ -211,15 +214,15 @@ TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
         const std::string report = buildReportAt(r, fixedTime);
         expectLineEnds(report);
         const std::vector<std::string> lines = splitLines(report);
-        ASSERT_EQ(lines.size(), 41u);
+        ASSERT_EQ(lines.size(), 42u);
         expectValueColumn(lines);
-        EXPECT_EQ(lines[8].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
-        EXPECT_EQ(lines[9].substr(29),
+        EXPECT_EQ(lines[9].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
+        EXPECT_EQ(lines[10].substr(29),
                   "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
-        EXPECT_EQ(lines[35], tr("recommendations"));
-        EXPECT_EQ(lines[37], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
-        EXPECT_EQ(lines[38], "");
-        EXPECT_EQ(lines[39], tr("privacy_report"));
+        EXPECT_EQ(lines[36], tr("recommendations"));
+        EXPECT_EQ(lines[38], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[39], "");
+        EXPECT_EQ(lines[40], tr("privacy_report"));
     }
 }
 
@@ -255,11 +258,11 @@ TEST(buildReport, aiThroughputLines) {
             r.D3D12FeatureLevel = c.featureLevel;
             r.GPUTestError = c.gpuError;
             const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-            ASSERT_EQ(lines.size(), 42u);
+            ASSERT_EQ(lines.size(), 43u);
             expectValueColumn(lines);
             const auto valueOf = [](const std::string& line) { return line.substr(line.find(": ") + 2); };
-            EXPECT_EQ(trimSpace(valueOf(lines[32])), c.cpuLine ? c.cpuLine : tr("not_checked"));
-            EXPECT_EQ(trimSpace(valueOf(lines[33])), c.gpuLine ? c.gpuLine : tr("not_checked"));
+            EXPECT_EQ(trimSpace(valueOf(lines[33])), c.cpuLine ? c.cpuLine : tr("not_checked"));
+            EXPECT_EQ(trimSpace(valueOf(lines[34])), c.gpuLine ? c.gpuLine : tr("not_checked"));
         }
     }
 }
@@ -270,8 +273,8 @@ TEST(buildReport, namesAreWrittenInFull) {
     r.GPUName = "A graphics adapter whose name is much longer than any card would show";
     r.OSName = "Microsoft Windows 11 Pro for Workstations Insider Preview";
     const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-    EXPECT_EQ(lines[8].substr(29), r.GPUName + " · 0.5 GB VRAM · 31.0.24002.92");
-    EXPECT_EQ(lines[5].substr(29), r.OSName + " · 64-bit · 10.0.22631 (Build 22631)");
+    EXPECT_EQ(lines[9].substr(29), r.GPUName + " · 0.5 GB VRAM · 31.0.24002.92");
+    EXPECT_EQ(lines[6].substr(29), r.OSName + " · 64-bit · 10.0.22631 (Build 22631)");
 }
 
 TEST(buildReport, creationTime) {

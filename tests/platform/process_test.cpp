@@ -2,9 +2,12 @@
 // PATH lookup that never falls back to the current directory.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "support/busy_machine.h"
 #include "support/query_fixture.h"
 
 namespace {
@@ -82,6 +85,30 @@ TEST_F(processTest, megabyteOnBothStreamsIsCapturedWithoutStalling) {
     ASSERT_TRUE(run.started) << run.failure;
     EXPECT_EQ(run.out, std::string(size, 'o'));
     EXPECT_EQ(run.err, std::string(size, 'e'));
+}
+
+// A program that never ends is ended when the time limit passes, with what it wrote so far;
+// within the limit nothing changes.
+TEST_F(processTest, aTimeLimitEndsAProgramThatHangs) {
+    setEnvironment("FAKE_TOOL_STDOUT_FILE", scratchFile("out.txt", "partial"));
+    setEnvironment("FAKE_TOOL_HANG", "powershell.exe");
+    const auto start = std::chrono::steady_clock::now();
+    const processResult hung = runProcess(standinPath("powershell.exe"), {}, std::chrono::milliseconds(300));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(hung.started);
+    EXPECT_TRUE(hung.timedOut);
+    EXPECT_EQ(hung.exitCode, -1);
+    EXPECT_EQ(hung.failure, "time limit of 300 ms passed");
+    EXPECT_EQ(hung.out, "partial");
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::milliseconds(busyMachineWaitMs)) << "the limit was not kept";
+
+    // The same program when it ends on its own (nvidia-smi.exe does not hang here).
+    const processResult ended = runProcess(standinPath("nvidia-smi.exe"), {}, std::chrono::seconds(60));
+    EXPECT_TRUE(ended.started);
+    EXPECT_FALSE(ended.timedOut);
+    EXPECT_EQ(ended.exitCode, 0);
+    EXPECT_EQ(ended.out, "partial");
 }
 
 TEST_F(processTest, programThatCannotStartGivesReason) {

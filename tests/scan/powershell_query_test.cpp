@@ -179,6 +179,20 @@ TEST_F(powerShellTest, failuresGiveTheirErrorTexts) {
     }
 }
 
+// A check without a window gives up on a PowerShell that never answers; one that answers in
+// time is read as without the limit.
+TEST_F(powerShellTest, aQueryWithATimeLimitFailsWhenPowerShellHangs) {
+    standinAnswers(sampleDocument, "", 0);
+    const powerShellOutcome answered = collectPowerShellInfoWithin(std::chrono::seconds(60));
+    EXPECT_TRUE(answered.ok) << answered.error;
+    EXPECT_EQ(answered.document.OS.Caption, "Microsoft Windows 11 Pro");
+
+    setEnvironment("FAKE_TOOL_HANG", "powershell.exe");
+    const powerShellOutcome hung = collectPowerShellInfoWithin(std::chrono::seconds(1));
+    EXPECT_FALSE(hung.ok);
+    EXPECT_EQ(hung.error, "Windows did not answer the system query within 1 s.");
+}
+
 // Neither a relative PATH entry nor the current directory may lead to a powershell.exe there.
 TEST_F(powerShellTest, powerShellMissingFromPathIsNotTakenFromTheCurrentDirectory) {
     const std::filesystem::path cwd = scratchFolder("cwd");

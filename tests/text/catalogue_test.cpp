@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 119u);
+    EXPECT_EQ(all.size(), 124u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
@@ -131,6 +131,9 @@ TEST(catalogue, formatTextsHoldTheSamePlaceholders) {
         {"limit_line", {"%s"}},
         {"estimate_about", {"%s"}},
         {"estimate_range", {"%s", "%s"}},
+        {"err_query_timeout", {"%d"}},
+        {"err_report_not_written", {"%s", "%s"}},
+        {"err_json_not_written", {"%s", "%s"}},
     };
     size_t formatTexts = 0;
     for (const auto& e : entries()) {

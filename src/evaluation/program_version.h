@@ -1,7 +1,8 @@
-// The program's name and version: the one place that defines them. The JSON record states
-// both, the window and the usage box carry the name as their title, and the executable's version
-// resource (window/app.rc, read through the resource compiler, which understands only the
-// preprocessor part of this file) shows them in Properties -> Details.
+// The program's name and version: the one place that defines them. The report, the JSON record
+// and the usage text state the version, the window and the usage box carry the name as their
+// title, and the executable's version resource (window/app.rc, read through the resource
+// compiler, which understands only the preprocessor part of this file) shows both in
+// Properties -> Details.
 #pragma once
 
 #define TONVELO_VERSION_MAJOR 1
