@@ -1,9 +1,9 @@
 #include "window/main_window.h"
 
 #include "check/command_line.h"
-#include "evaluation/program_version.h"
 #include "check/scan_state.h"
 #include "check/unattended_run.h"
+#include "evaluation/program_version.h"
 #include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
