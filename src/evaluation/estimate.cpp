@@ -1,5 +1,6 @@
 #include "evaluation/estimate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/catalogue.h"
@@ -27,8 +28,12 @@ bool measured(double gflops) {
     return gflops > 0;
 }
 
+// The estimate is made from the throughput as the report and the window state it, in whole
+// GFLOPS, so that anyone who reads the report can work it out again and two views of one check
+// never disagree over a fraction.
 double secondsOn(const useCalibration& c, const pathCalibration& path, double gflops) {
-    return path.fixedSeconds + songSeconds * c.gflopPerAudioSecond / (gflops * path.efficiency);
+    const double stated = std::max(1.0, std::round(gflops));
+    return path.fixedSeconds + songSeconds * c.gflopPerAudioSecond / (stated * path.efficiency);
 }
 
 } // namespace

@@ -243,6 +243,19 @@ TEST(estimateSong, calibrationReproducesItsCheck) {
     EXPECT_TRUE(laptopProcessor.low <= 115 && 115 <= laptopProcessor.high);
 }
 
+// The estimate follows the throughput as the report states it (whole GFLOPS): a figure that
+// rounds to the same stated value gives the same estimate, and a measured figure below one half
+// still counts as measured.
+TEST(estimateSong, madeFromTheStatedThroughput) {
+    const auto seconds = [](double gflops) {
+        return estimateSong(useVoice, {.RAMGB = 16, .CPUVectorGFLOPS = gflops}).seconds;
+    };
+    EXPECT_EQ(seconds(95.6), seconds(96));
+    EXPECT_EQ(seconds(96.4), seconds(96));
+    EXPECT_NE(seconds(96.5), seconds(96));
+    EXPECT_EQ(estimateSong(useMIDI, {.RAMGB = 16, .CPUVectorGFLOPS = 0.3}).outcome, estimateMade);
+}
+
 // Three PCs as people have them, with throughputs they plausibly measure (assumed, not measured
 // here): the product's whole answer per use.
 TEST(useRows, threeRealPcs) {
