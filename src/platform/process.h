@@ -8,12 +8,13 @@
 #include <vector>
 
 struct processResult {
-    bool started = false; // the program was found and the process was created
-    int64_t exitCode = 0; // valid when started
-    std::string out;      // everything the process wrote to standard output
-    std::string err;      // everything it wrote to standard error
-    std::string failure;  // empty when started with exit status 0; otherwise the platform's
-                          // reason ("start <path>: <reason>" or "exit status N")
+    bool started = false;  // the program was found and the process was created
+    int64_t exitCode = 0;  // valid when started
+    std::string out;       // everything the process wrote to standard output
+    std::string err;       // everything it wrote to standard error
+    std::string failure;   // empty when started with exit status 0; otherwise the platform's
+                           // reason ("start <path>: <reason>" or "exit status N")
+    bool timedOut = false; // runProcessWithin only: the process was ended at its time limit
 };
 
 // Resolves a bare program name through the directories of PATH, in order. On Windows the
@@ -38,6 +39,20 @@ std::string findOnSearchPath(std::string_view name);
 // On Windows the child and whatever it starts belong to one job of this process that ends them
 // when this process ends, however it ends, so an abandoned check leaves no program running.
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments);
+
+// runProcess with a time limit: a process still running after timeLimitMs milliseconds is ended
+// (TerminateProcess, SIGKILL), timedOut is set and failure says "no answer within N ms". What it
+// wrote until then is kept. Output pipes that a program it started still holds open keep the
+// call waiting: meant for children that start no programs of their own.
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs);
+
+// The full path of this process's own executable; empty when the platform cannot tell.
+std::string ownExecutablePath();
+
+// Writes all bytes to this process's standard output as they are (no line-end translation);
+// false when there is no standard output or a write failed.
+bool writeStandardOutput(std::string_view bytes);
 
 // lookUpOnSearchPath, then runProcess; a failed lookup gives started == false with its reason
 // (for a name that is not found, the platform's "file not found" text).

@@ -1,8 +1,12 @@
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -48,17 +52,33 @@ std::string startFailure(std::string_view program, int code) {
 }
 
 // Reads both pipes as data arrives, so a child that fills one pipe is never left waiting
-// while we sit on the other.
-void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
+// while we sit on the other. With a deadline, the child is killed when it passes and
+// reading goes on until its pipes close; returns whether it was killed.
+bool drainBoth(int outFd, int errFd, std::string& out, std::string& err, pid_t pid,
+               std::optional<std::chrono::steady_clock::time_point> deadline) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* into[2] = {&out, &err};
     char buffer[65536];
     int open = 2;
+    bool killed = false;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        int waitMs = -1;
+        if (deadline && !killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(pid, SIGKILL);
+                killed = true;
+            } else {
+                waitMs = int(std::min<int64_t>(left.count() + 1, 1 << 30));
+            }
+        }
+        const int ready = poll(fds, 2, waitMs);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
+        if (ready == 0) continue; // the deadline is checked above
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
@@ -70,6 +90,7 @@ void drainBoth(int outFd, int errFd, std::string& out, std::string& err) {
             }
         }
     }
+    return killed;
 }
 
 } // namespace
@@ -126,7 +147,10 @@ std::string findOnSearchPath(std::string_view name) {
 // object that posix_spawn could put a child in, and a parent-death signal would follow the
 // spawning thread, not the process. This half serves the portable core's tests, whose
 // children always end on their own.
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+namespace {
+
+processResult runLimited(std::string_view path, const std::vector<std::string>& arguments,
+                         std::optional<std::chrono::steady_clock::time_point> deadline, int64_t limitMs) {
     processResult result;
     const std::string program(path);
     scopedFd outRead, outWrite, errRead, errWrite;
@@ -166,7 +190,7 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     }
     result.started = true;
 
-    drainBoth(outRead.fd, errRead.fd, result.out, result.err);
+    result.timedOut = drainBoth(outRead.fd, errRead.fd, result.out, result.err, pid, deadline);
 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
@@ -176,7 +200,10 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
             return result;
         }
     }
-    if (WIFEXITED(status)) {
+    if (result.timedOut) {
+        result.exitCode = -1;
+        result.failure = "no answer within " + std::to_string(limitMs) + " ms";
+    } else if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
         if (result.exitCode != 0) result.failure = "exit status " + std::to_string(result.exitCode);
     } else {
@@ -184,6 +211,37 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
         result.failure = "terminated by signal " + std::to_string(WTERMSIG(status));
     }
     return result;
+}
+
+} // namespace
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+    return runLimited(path, arguments, std::nullopt, 0);
+}
+
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs) {
+    const int64_t limit = std::max<int64_t>(timeLimitMs, 0);
+    return runLimited(path, arguments, std::chrono::steady_clock::now() + std::chrono::milliseconds(limit),
+                      limit);
+}
+
+std::string ownExecutablePath() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || size_t(n) >= path.size()) return {};
+    path.resize(size_t(n));
+    return path;
+}
+
+bool writeStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(1, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
 }
 
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {

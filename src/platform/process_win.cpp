@@ -230,7 +230,9 @@ std::string findOnSearchPath(std::string_view name) {
     return lookUpOnSearchPath(name).path;
 }
 
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+namespace {
+
+processResult runLimited(std::string_view path, const std::vector<std::string>& arguments, DWORD limitMs) {
     processResult result;
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     scopedHandle outRead, outWrite, errRead, errWrite, nullInput;
@@ -294,10 +296,20 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     // Both streams at once: a child blocked on a full standard-error pipe would never finish
     // writing standard output.
     std::thread errReader([&] { drain(errRead.handle, result.err); });
-    drain(outRead.handle, result.out);
+    std::thread outReader([&] { drain(outRead.handle, result.out); });
+    if (WaitForSingleObject(process.handle, limitMs) == WAIT_TIMEOUT) {
+        // Ending the process closes its ends of the pipes, so the readers finish.
+        TerminateProcess(process.handle, 1);
+        WaitForSingleObject(process.handle, INFINITE);
+        result.timedOut = true;
+    }
+    outReader.join();
     errReader.join();
-
-    WaitForSingleObject(process.handle, INFINITE);
+    if (result.timedOut) {
+        result.exitCode = -1;
+        result.failure = "no answer within " + std::to_string(limitMs) + " ms";
+        return result;
+    }
     DWORD code = 0;
     if (!GetExitCodeProcess(process.handle, &code)) {
         result.failure = "exit status unknown: " + systemErrorText(GetLastError());
@@ -307,6 +319,43 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     result.exitCode = code;
     if (code != 0) result.failure = "exit status " + std::to_string(code);
     return result;
+}
+
+} // namespace
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
+    return runLimited(path, arguments, INFINITE);
+}
+
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs) {
+    // INFINITE is the largest DWORD; a limit must stay below it.
+    const DWORD limit = timeLimitMs <= 0                   ? 0
+                        : timeLimitMs >= int64_t(INFINITE) ? INFINITE - 1
+                                                           : DWORD(timeLimitMs);
+    return runLimited(path, arguments, limit);
+}
+
+std::string ownExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) return narrow(buffer.data(), n);
+        buffer.resize(buffer.size() * 2); // cut short: try a larger buffer
+    }
+}
+
+bool writeStandardOutput(std::string_view bytes) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = bytes.size() > 65536 ? 65536 : DWORD(bytes.size());
+        if (!WriteFile(out, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
 }
 
 processResult runFromSearchPath(std::string_view name, const std::vector<std::string>& arguments) {

@@ -55,8 +55,19 @@ inline auto fastDisk() -> decltype(diskBenchmark()) {
     return {850.0, 2100.0};
 }
 
+// A graphics card test that measured a device without DirectML, at once and without a child.
+inline gpuTestOutcome fastGpu(const std::optional<pciIds>&) {
+    gpuTestOutcome outcome;
+    outcome.GFLOPS = 1234.5;
+    outcome.FeatureLevel = "12_1";
+    outcome.ShaderModel = "6_6";
+    outcome.DirectMLError = "not asked in this test";
+    return outcome;
+}
+
 inline scanSteps fastSteps() {
     scanSteps steps;
+    steps.gpu = fastGpu;
     steps.cpu = fastCpu;
     steps.memory = fastMemory;
     steps.disk = fastDisk;

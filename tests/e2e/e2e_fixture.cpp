@@ -104,6 +104,13 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
     steps.videoMemory = videoMemory;
+    // The product's own graphics card test ran in its child; this process answers no child
+    // switch, and no DirectML.dll lies in the test prefix, so DirectML is false either way.
+    steps.gpu = [](const std::optional<pciIds>&) {
+        gpuTestOutcome outcome;
+        outcome.Error = "not run by the test driver";
+        return outcome;
+    };
     return runFullScan(steps).result;
 }
 

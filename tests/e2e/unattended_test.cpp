@@ -119,6 +119,12 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     steps.cpu = measuredCpu;
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
+    // See expectedRecord in e2e_fixture.cpp: the product's child measured the graphics card.
+    steps.gpu = [](const std::optional<pciIds>&) {
+        gpuTestOutcome outcome;
+        outcome.Error = "not run by the test driver";
+        return outcome;
+    };
     return runFullScan(steps).result;
 }
 
