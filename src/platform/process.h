@@ -42,8 +42,12 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
 
 // runProcess with a time limit: a process still running after timeLimitMs milliseconds is ended
 // (TerminateProcess, SIGKILL), timedOut is set and failure says "no answer within N ms". What it
-// wrote until then is kept. Output pipes that a program it started still holds open keep the
-// call waiting: meant for children that start no programs of their own.
+// wrote to standard output until then is kept. Its standard error goes to the null device (err
+// stays empty): a program it starts may inherit standard error and outlive it (under Wine, the
+// desktop process explorer.exe that a process's first window or DXGI factory starts gets it),
+// and a pipe held open by such a program would keep the call waiting past the limit. Standard
+// output that a program it started still holds open does the same: meant for children that start
+// no programs of their own with it.
 processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
                                int64_t timeLimitMs);
 

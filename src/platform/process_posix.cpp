@@ -150,7 +150,8 @@ std::string findOnSearchPath(std::string_view name) {
 namespace {
 
 processResult runLimited(std::string_view path, const std::vector<std::string>& arguments,
-                         std::optional<std::chrono::steady_clock::time_point> deadline, int64_t limitMs) {
+                         std::optional<std::chrono::steady_clock::time_point> deadline, int64_t limitMs,
+                         bool discardErrors) {
     processResult result;
     const std::string program(path);
     scopedFd outRead, outWrite, errRead, errWrite;
@@ -177,7 +178,10 @@ processResult runLimited(std::string_view path, const std::vector<std::string>& 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
+    if (discardErrors)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
     pid_t pid = 0;
     const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -216,14 +220,14 @@ processResult runLimited(std::string_view path, const std::vector<std::string>& 
 } // namespace
 
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
-    return runLimited(path, arguments, std::nullopt, 0);
+    return runLimited(path, arguments, std::nullopt, 0, false);
 }
 
 processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
                                int64_t timeLimitMs) {
     const int64_t limit = std::max<int64_t>(timeLimitMs, 0);
     return runLimited(path, arguments, std::chrono::steady_clock::now() + std::chrono::milliseconds(limit),
-                      limit);
+                      limit, true);
 }
 
 std::string ownExecutablePath() {

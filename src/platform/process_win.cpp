@@ -232,7 +232,8 @@ std::string findOnSearchPath(std::string_view name) {
 
 namespace {
 
-processResult runLimited(std::string_view path, const std::vector<std::string>& arguments, DWORD limitMs) {
+processResult runLimited(std::string_view path, const std::vector<std::string>& arguments, DWORD limitMs,
+                         bool discardErrors) {
     processResult result;
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     scopedHandle outRead, outWrite, errRead, errWrite, nullInput;
@@ -250,6 +251,16 @@ processResult runLimited(std::string_view path, const std::vector<std::string>& 
     if (nullInput.handle == INVALID_HANDLE_VALUE) {
         result.failure = startFailure(path, GetLastError());
         return result;
+    }
+    if (discardErrors) {
+        // Our reader then sees the end of the error pipe at once.
+        errWrite.close();
+        errWrite.handle = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (errWrite.handle == INVALID_HANDLE_VALUE) {
+            result.failure = startFailure(path, GetLastError());
+            return result;
+        }
     }
 
     STARTUPINFOW startup{};
@@ -324,7 +335,7 @@ processResult runLimited(std::string_view path, const std::vector<std::string>& 
 } // namespace
 
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments) {
-    return runLimited(path, arguments, INFINITE);
+    return runLimited(path, arguments, INFINITE, false);
 }
 
 processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
@@ -333,7 +344,7 @@ processResult runProcessWithin(std::string_view path, const std::vector<std::str
     const DWORD limit = timeLimitMs <= 0                   ? 0
                         : timeLimitMs >= int64_t(INFINITE) ? INFINITE - 1
                                                            : DWORD(timeLimitMs);
-    return runLimited(path, arguments, limit);
+    return runLimited(path, arguments, limit, true);
 }
 
 std::string ownExecutablePath() {

@@ -6,7 +6,7 @@ namespace {
 
 const char* const standinVariables[] = {
     "FAKE_TOOL_ARGS_FILE",   "FAKE_TOOL_RUN_LOG", "FAKE_TOOL_STDIN_REPORT", "FAKE_TOOL_STDOUT_FILE",
-    "FAKE_TOOL_STDERR_FILE", "FAKE_TOOL_FLOOD",   "FAKE_TOOL_EXIT"};
+    "FAKE_TOOL_STDERR_FILE", "FAKE_TOOL_FLOOD",   "FAKE_TOOL_EXIT",         "FAKE_TOOL_HANG"};
 
 const char* const otherGuardedVariables[] = {"PATH", "PATHEXT", "ProgramFiles",
                                              "TONVELO_QUERY_TEST_VARIABLE"};
