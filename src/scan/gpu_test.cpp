@@ -170,6 +170,9 @@ gpuRecordReading parseGpuTestRecord(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A carriage return anywhere else would break the value's line where it is shown.
+        if (line.find('\r') != std::string_view::npos)
+            return refuse("line " + std::to_string(lines.size() + 1) + " holds a carriage return");
         lines.push_back(line);
         start = end + 1;
     }

@@ -68,9 +68,9 @@ struct gpuRecordReading {
     gpuTestOutcome outcome; // valid when ok
     std::string error;      // why not, when not ok
 };
-// Reads a record as gpuTestRecord writes it (CR LF line ends allowed): every key exactly once,
-// no other key, well-formed UTF-8, a finite GFLOPS figure, and a consistent whole (a figure only
-// without an error and with a device).
+// Reads a record as gpuTestRecord writes it (CR LF line ends allowed, no other carriage return): every key
+// exactly once, no other key, well-formed UTF-8, a finite GFLOPS figure, and a consistent whole (a figure
+// only without an error and with a device).
 gpuRecordReading parseGpuTestRecord(std::string_view text);
 
 // ---- the parent ----

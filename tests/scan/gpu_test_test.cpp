@@ -101,6 +101,9 @@ TEST(gpuTestRecord, refusesAnythingElse) {
                  "1\ngflops=0\nfeature_level=\nshader_model=\ndirectml=1\ndirectml_error=\nerror=x\n",
                  "device details without a feature level"},
              row{"not UTF-8", with("error=", "error=\xff"), "record is not UTF-8"},
+             row{"a carriage return inside a value",
+                 with("directml_error=DirectML", "directml_error=Direct\rML"),
+                 "line 6 holds a carriage return"},
              row{"far too long", good + std::string(9000, 'x'), "record longer than 8192 bytes"},
          }) {
         SCOPED_TRACE(c.name);
