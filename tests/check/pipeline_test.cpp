@@ -266,6 +266,57 @@ TEST_F(pipelineTest, directMLNeedsTheLibraryFileAndADeviceFromIt) {
     }
 }
 
+// A graphics card test whose child crashes or never answers ends only that test: the check
+// succeeds, every other step's figures and the cards are there, and GPUTestError says what
+// happened. The child is the stand-in nvidia-smi.exe (an AMD adapter: the check never runs
+// nvidia-smi itself), with a short limit.
+TEST_F(pipelineTest, aFailedGraphicsCardChildEndsOnlyItsOwnTest) {
+    std::string document = windows11Document;
+    const std::string_view bare = R"(PCI\\VEN_1002")";
+    document.replace(document.find(bare), bare.size(), R"(PCI\\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1")");
+    scanSteps steps = fastSteps();
+    steps.gpu = [](const std::optional<pciIds>& ids) {
+        return runGraphicsCardTest(standinPath("nvidia-smi.exe"), ids, 2000);
+    };
+    struct row {
+        const char* name;
+        const char* variable;
+        const char* value;
+        const char* error;
+    };
+    for (const row& c : {row{"crash", "FAKE_TOOL_NVIDIA_SMI_EXIT", "3",
+                             "GPU test failed: the test ended with exit status 0x00000003"},
+                         row{"hang", "FAKE_TOOL_HANG", "nvidia-smi.exe",
+                             "GPU test failed: no answer within 2 s; the test was ended"}}) {
+        SCOPED_TRACE(c.name);
+        environmentGuard restored{c.variable};
+        answerWith(document, "", 0);
+        setEnvironment(c.variable, c.value);
+        postRecorder posts;
+
+        const scanOutcome outcome = runFullScan(steps);
+
+        ASSERT_NE(outcome.result, nullptr) << outcome.error;
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 36, 46, 63, 79, 94}));
+        const HardwareResult& r = *outcome.result;
+        EXPECT_EQ(r.GPUTestError, c.error);
+        EXPECT_EQ(r.GPUComputeGFLOPS, 0);
+        EXPECT_EQ(r.D3D12FeatureLevel, "");
+        EXPECT_FALSE(r.DirectMLDevice);
+        EXPECT_FALSE(r.DirectML);
+        // Everything else as the other steps gave it.
+        EXPECT_EQ(r.OSName, "Microsoft Windows 11 Pro");
+        EXPECT_EQ(r.GPUName, "AMD Radeon(TM) Graphics");
+        EXPECT_EQ(r.CPUGOps, fastCpu());
+        EXPECT_EQ(r.MemoryGBps, fastMemory());
+        EXPECT_EQ(r.DiskWriteMBps, 850.0);
+        EXPECT_EQ(r.DiskReadMBps, 2100.0);
+        EXPECT_EQ(r.Cards.size(), 6u);
+        EXPECT_FALSE(r.Title.empty());
+    }
+}
+
 TEST_F(pipelineTest, faultsOnTheCheckThreadBecomeTheUnexpectedErrorText) {
     answerWith(windows11Document, "", 0);
     struct row {
