@@ -1,5 +1,6 @@
 #include "scan/gpu_test.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -99,18 +100,30 @@ gpuTestOutcome measureGraphicsCard(pciIds ids) {
         if (!run.error.empty()) outcome.Error = "compute test: " + run.error;
         return run.error.empty();
     };
-    // The probe: one loop iteration (which also warms the card up), then, where that was too
-    // short to time, one of about 20 ms. Loop counts differ from run to run, so a value left over
-    // from an earlier run is never taken for a right one.
+    // The probe: one loop iteration, which warms the card up, then runs of growing length until
+    // one takes at least 30 ms, whose time per loop sizes the timed run. A short run's time says
+    // little: the first dispatch can include compiling the shader, and every dispatch has a cost
+    // of its own (under Wine on lavapipe about 10 ms against 2.5 ms per loop iteration; a timed
+    // run sized by one short run took a quarter of its target). Loop counts differ from run to
+    // run, so a value left over from an earlier run is never taken for a right one.
     gpuComputeRun run;
+    std::vector<uint32_t> loopCounts{1};
     if (checkedRun(1, 1, run)) {
-        double perLoop = std::max(runSeconds(run), 1e-7);
-        if (perLoop < 0.002) {
-            const gpuWorkSplit probe = splitGpuWork(std::max(2.0, std::min(0.02 / perLoop, 65535.0)));
-            if (checkedRun(probe.loops, 1, run)) perLoop = std::max(runSeconds(run), 1e-7) / probe.loops;
+        const double most = gpuMaxLoopsPerDispatch;
+        double probeSeconds = std::max(runSeconds(run), 1e-7);
+        uint32_t loops = uint32_t(std::clamp(0.02 / probeSeconds, 2.0, most));
+        for (int probe = 0; probe < 6 && checkedRun(loops, 1, run); ++probe) {
+            probeSeconds = std::max(runSeconds(run), 1e-7);
+            loopCounts.push_back(loops);
+            if (probeSeconds >= 0.03 || loops == gpuMaxLoopsPerDispatch) break;
+            // About 60 ms by this run, at least twice and at most eight times its loops.
+            const double next = std::max(loops * 0.06 / probeSeconds, 2.0 * loops);
+            loops = uint32_t(std::min({next, 8.0 * loops, most}));
         }
-        gpuWorkSplit timed = splitGpuWork(gpuTestTargetSeconds / perLoop);
+        gpuWorkSplit timed = splitGpuWork(gpuTestTargetSeconds * loopCounts.back() / probeSeconds);
         if (timed.loops == 1 && timed.dispatches == 1) timed.dispatches = 2;
+        while (std::find(loopCounts.begin(), loopCounts.end(), timed.loops) != loopCounts.end())
+            timed.loops += timed.loops < gpuMaxLoopsPerDispatch ? 1 : -1;
         if (outcome.Error.empty() && checkedRun(timed.loops, timed.dispatches, run)) {
             const double seconds = runSeconds(run);
             const double flops = double(threads) * timed.loops * timed.dispatches * gpuChainsPerThread *
