@@ -1,6 +1,6 @@
 // The graphics card test's whole child, timed from its start to its record as the check runs it:
 // the product started with the internal switch on the given adapter. Prints one line per round
-// and "gpu_test_ms <median>" (with the GFLOPS the child measured).
+// and "gpu_test_ms <median>" (with the fastest run and the GFLOPS the child measured).
 // Usage: gpu_bench --product PATH --ids vvvv:dddd [--rounds N]
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <windows.h>
 
 #include "scan/gpu_test.h"
 
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     }
     std::printf("gpu_bench: %d runs of the graphics card test's child\n\n%5s | %8s %8s | %s\n", rounds, "run",
                 "ms", "GFLOPS", "feature level, DirectML, error");
+    // The check runs in the product's window process, whose desktop exists: so does this one's.
+    // Otherwise every child would start Wine's desktop process (explorer.exe) on its own first.
+    GetDesktopWindow();
     std::vector<double> times, figures;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -43,8 +48,8 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     std::sort(figures.begin(), figures.end());
-    std::printf("\ngpu_test_ms %.0f\ngpu_gflops %.1f\n", times[times.size() / 2],
-                figures[figures.size() / 2]);
+    std::printf("\ngpu_test_ms %.0f\ngpu_test_ms_fastest %.0f\ngpu_gflops %.1f\n", times[times.size() / 2],
+                times.front(), figures[figures.size() / 2]);
     std::fflush(stdout);
     return 0;
 }
