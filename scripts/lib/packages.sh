@@ -6,6 +6,7 @@ TONVELO_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine64 xvfb xauth xdotool x11-utils imagemagick librsvg2-bin python3-pefile xclip
+  mesa-vulkan-drivers vkd3d-demos ca-certificates
   nlohmann-json3-dev googletest
   locales fonts-open-sans
   mount stress-ng

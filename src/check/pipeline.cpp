@@ -35,15 +35,27 @@ scanOutcome runFullScan(const scanSteps& steps) {
     // AdapterRAM stops at 4 GB; unless nvidia-smi said more, DXGI or the registry may.
     if (chosen != nullptr && !memoryFromNvidiaSmi)
         supplementCappedVideoMemory(*record, *chosen, steps.videoMemory);
+    const std::optional<pciIds> chosenIds =
+        chosen != nullptr ? pciIdsOf(chosen->PNPDeviceID) : std::optional<pciIds>();
     inventory = {}; // the document is not needed past the adapter choice
     record->DirectX12 = systemLibraryPresent("d3d12.dll");
-    record->DirectML = systemLibraryPresent("DirectML.dll");
+    const bool directMLLibrary = systemLibraryPresent("DirectML.dll");
     record->SSE42 = processorFeature(38);
     record->AVX = processorFeature(39);
     record->AVX2 = processorFeature(40);
 
     // Throttled by the power plan, the short tests measure less than the PC can do.
     record->OnBattery = runsOnBatteryPower(steps.power());
+    setStage(36, tr("stage_gpu_compute"));
+    const gpuTestOutcome gpu = steps.gpu(chosenIds);
+    record->GPUComputeGFLOPS = gpu.GFLOPS;
+    record->D3D12FeatureLevel = gpu.FeatureLevel;
+    record->DirectMLDevice = gpu.DirectMLDevice;
+    record->GPUTestError = gpu.Error;
+    // Windows 10 1903 and later ship the library whether or not a device can run it: DirectML
+    // counts where the library is there and DMLCreateDevice succeeded on the chosen adapter.
+    record->DirectML = directMLLibrary && gpu.DirectMLDevice;
+
     setStage(46, tr("stage_cpu_bench"));
     record->CPUGOps = steps.cpu();
 

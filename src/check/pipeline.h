@@ -1,10 +1,11 @@
 // One complete hardware check: inventory query, adapter choice, library and instruction-set
-// checks, the three performance tests and the processor's vector throughput, evaluation and
-// cards, publishing each stage.
+// checks, the graphics card test, the three performance tests and the processor's vector
+// throughput, evaluation and cards, publishing each stage.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "scan/adapter_memory.h"
 #include "scan/benchmarks.h"
 #include "scan/cpu_vector.h"
+#include "scan/gpu_test.h"
 #include "scan/hardware_result.h"
 #include "scan/powershell_query.h"
 
@@ -33,6 +35,10 @@ struct scanSteps {
     powerStatus (*power)() = currentPowerStatus;
     void (*evaluate)(HardwareResult&) = nullptr; // null: evaluateResult
     videoMemorySources videoMemory;              // DXGI and the registry, for AdapterRAM at its cap
+    // The graphics card test on the chosen adapter's PCI IDs (none without a PCI adapter). The
+    // real one starts this program's own executable as its child: a program that runs checks
+    // and does not answer gpuTestSwitch itself (tests, tools) must put in its own.
+    gpuTestOutcome (*gpu)(const std::optional<pciIds>&) = testGraphicsCard;
 };
 
 // Returns the finished record, or no record and the inventory query's error.

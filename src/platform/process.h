@@ -15,7 +15,8 @@ struct processResult {
     std::string err;       // everything it wrote to standard error
     std::string failure;   // empty when started with exit status 0; otherwise the platform's
                            // reason ("start <path>: <reason>" or "exit status N")
-    bool timedOut = false; // the time limit passed: the program and what it started were ended
+    bool timedOut = false; // the time limit passed: the program (and, for runProcess, what it
+                           // started) was ended
 };
 
 // No time limit: wait for the program however long it takes.
@@ -48,6 +49,17 @@ std::string findOnSearchPath(std::string_view name);
 // far and the failure "time limit of N ms passed".
 processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
                          std::chrono::milliseconds timeLimit = noTimeLimit);
+
+// runProcess with a time limit of timeLimitMs milliseconds (at least 1), and standard error
+// going to the null device (err stays empty): a program the child starts may inherit standard
+// error and outlive it (under Wine, the desktop process explorer.exe that a process's first
+// window or DXGI factory starts gets it), and a pipe held open by such a program would keep the
+// call waiting until the limit. Meant for children that write their answer to standard output.
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs);
+
+// The full path of this process's own executable; empty when the platform cannot tell.
+std::string ownExecutablePath();
 
 // lookUpOnSearchPath, then runProcess; a failed lookup gives started == false with its reason
 // (for a name that is not found, the platform's "file not found" text).

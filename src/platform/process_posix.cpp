@@ -131,8 +131,12 @@ uint32_t fileNotFoundCode() {
 // spawning thread, not the process. This half serves the portable core's tests, whose
 // children always end on their own. A child with a time limit leads a process group of its
 // own, which is ended as a whole when the limit passes.
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeLimit) {
+namespace {
+
+// runProcess and runProcessWithin; discardErrors gives the child the null device as standard
+// error.
+processResult runChild(std::string_view path, const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds timeLimit, bool discardErrors) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     const bool limited = timeLimit > noTimeLimit;
     processResult result;
@@ -161,7 +165,10 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
+    if (discardErrors)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, errWrite.fd, 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     if (limited) {
@@ -207,4 +214,24 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
         result.failure = "terminated by signal " + std::to_string(WTERMSIG(status));
     }
     return result;
+}
+
+} // namespace
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit) {
+    return runChild(path, arguments, timeLimit, false);
+}
+
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs) {
+    return runChild(path, arguments, std::chrono::milliseconds(std::max<int64_t>(timeLimitMs, 1)), true);
+}
+
+std::string ownExecutablePath() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || size_t(n) >= path.size()) return {};
+    path.resize(size_t(n));
+    return path;
 }

@@ -223,8 +223,12 @@ std::string currentDirectory() {
     return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
 }
 
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeLimit) {
+namespace {
+
+// runProcess and runProcessWithin; discardErrors gives the child the null device as standard
+// error.
+processResult runChild(std::string_view path, const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds timeLimit, bool discardErrors) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     const bool limited = timeLimit > noTimeLimit;
     processResult result;
@@ -244,6 +248,16 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     if (nullInput.handle == INVALID_HANDLE_VALUE) {
         result.failure = startFailure(path, GetLastError());
         return result;
+    }
+    if (discardErrors) {
+        // Our reader then sees the end of the error pipe at once.
+        errWrite.close();
+        errWrite.handle = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (errWrite.handle == INVALID_HANDLE_VALUE) {
+            result.failure = startFailure(path, GetLastError());
+            return result;
+        }
     }
 
     STARTUPINFOW startup{};
@@ -347,4 +361,26 @@ processResult runProcess(std::string_view path, const std::vector<std::string>& 
     result.exitCode = code;
     if (code != 0) result.failure = "exit status " + std::to_string(code);
     return result;
+}
+
+} // namespace
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit) {
+    return runChild(path, arguments, timeLimit, false);
+}
+
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs) {
+    return runChild(path, arguments, std::chrono::milliseconds(std::max<int64_t>(timeLimitMs, 1)), true);
+}
+
+std::string ownExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) return narrow(buffer.data(), n);
+        buffer.resize(buffer.size() * 2); // cut short: try a larger buffer
+    }
 }

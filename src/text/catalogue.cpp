@@ -72,6 +72,8 @@ constexpr catalogueEntry catalogue[] = {
      "Detecting Windows, processor, and memory …"},
     {"stage_gpu", "Grafikkarte, Treiber und KI-Beschleunigung werden geprüft …",
      "Checking graphics card, driver, and AI acceleration …"},
+    {"stage_gpu_compute", "Rechenleistung der Grafikkarte wird getestet …",
+     "Testing the graphics card's compute speed …"},
     {"stage_cpu_bench", "Kurzer Prozessor-Leistungstest läuft …",
      "Running a short processor performance test …"},
     {"stage_cpu_vector", "KI-Durchsatz des Prozessors wird gemessen …",

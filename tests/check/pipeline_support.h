@@ -58,8 +58,19 @@ inline cpuVectorResult fastCpuVector() {
     return {96.5, "AVX"};
 }
 
+// A graphics card test that measured a device without DirectML, at once and without a child.
+inline gpuTestOutcome fastGpu(const std::optional<pciIds>&) {
+    gpuTestOutcome outcome;
+    outcome.GFLOPS = 1234.5;
+    outcome.FeatureLevel = "12_1";
+    outcome.ShaderModel = "6_6";
+    outcome.DirectMLError = "not asked in this test";
+    return outcome;
+}
+
 inline scanSteps fastSteps() {
     scanSteps steps;
+    steps.gpu = fastGpu;
     steps.cpu = fastCpu;
     steps.cpuVector = fastCpuVector;
     steps.memory = fastMemory;

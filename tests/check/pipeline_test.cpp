@@ -46,16 +46,19 @@ TEST_F(pipelineTest, failingQueryPublishesOnlyTheFirstStageAndRunsNoTest) {
     EXPECT_EQ(scanState.stage, "Detecting Windows, processor, and memory …");
 }
 
-// The real performance tests run here once, end to end.
-TEST_F(pipelineTest, successfulCheckPublishesSevenStagesInOrderAndReturnsSixCards) {
+// The real performance tests run here once, end to end; the graphics card test's child is the
+// test program itself, which answers no child switch, so a stand-in takes its place.
+TEST_F(pipelineTest, successfulCheckPublishesEightStagesInOrderAndReturnsSixCards) {
     answerWith(windows11Document, "WARNING: a warning on standard error does not matter\n", 0);
     postRecorder posts;
+    scanSteps steps;
+    steps.gpu = fastGpu;
 
-    const scanOutcome outcome = runFullScan();
+    const scanOutcome outcome = runFullScan(steps);
 
     ASSERT_NE(outcome.result, nullptr) << outcome.error;
     EXPECT_TRUE(outcome.error.empty());
-    EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 46, 55, 63, 79, 94}));
+    EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 36, 46, 55, 63, 79, 94}));
     const HardwareResult& r = *outcome.result;
     EXPECT_EQ(r.OSName, "Microsoft Windows 11 Pro");
     EXPECT_EQ(r.GPUVendor, "AMD");
@@ -178,6 +181,170 @@ TEST_F(pipelineTest, libraryFilesAreLookedUpUnderSystemRoot) {
         ASSERT_NE(outcome.result, nullptr) << outcome.error;
         EXPECT_EQ(outcome.result->DirectX12, c.expectDirectX12);
         EXPECT_FALSE(outcome.result->DirectML);
+    }
+}
+
+// The graphics card test gets the chosen adapter's PCI IDs, runs after the power status is read
+// and before the processor test, under its own stage text, and its outcome goes into the record.
+TEST_F(pipelineTest, graphicsCardTestGetsTheChosenAdapterAndFillsTheRecord) {
+    static std::optional<pciIds> asked;
+    static int gpuRuns = 0, powerReadsBeforeGpu = 0, powerReads = 0, cpuRunsBeforeGpu = 0, cpuRuns = 0;
+    static std::string stageDuringGpu;
+    scanSteps steps = fastSteps();
+    steps.power = [] {
+        ++powerReads;
+        return powerStatus{1, 0};
+    };
+    steps.cpu = [] {
+        ++cpuRuns;
+        return fastCpu();
+    };
+    steps.gpu = [](const std::optional<pciIds>& ids) {
+        asked = ids, ++gpuRuns, powerReadsBeforeGpu = powerReads, cpuRunsBeforeGpu = cpuRuns;
+        readLock guard(scanState.lock);
+        stageDuringGpu = scanState.stage;
+        gpuTestOutcome outcome;
+        outcome.Error =
+            "no usable Direct3D 12 device: D3D12CreateDevice at feature level 11_0 failed (0x80004005)";
+        return outcome;
+    };
+    struct row {
+        const char* name;
+        const char* pnpDeviceId; // replaces the document's PCI\VEN_1002
+        std::optional<pciIds> expected;
+    };
+    for (const row& c :
+         {row{"PCI IDs", R"(PCI\\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1\\6&1B5D6C4B&0&00000019)",
+              pciIds{0x1002, 0x73bf}},
+          row{"no device ID", R"(PCI\\VEN_1002)", std::nullopt},
+          row{"not on PCI", R"(ROOT\\BASICDISPLAY\\0000)", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        std::string document = windows11Document;
+        document.replace(document.find(R"(PCI\\VEN_1002)"), std::string_view(R"(PCI\\VEN_1002)").size(),
+                         c.pnpDeviceId);
+        answerWith(document, "", 0);
+        asked = pciIds{0xdead, 0xbeef};
+        gpuRuns = powerReads = cpuRuns = 0;
+
+        const scanOutcome outcome = runFullScan(steps);
+
+        ASSERT_NE(outcome.result, nullptr) << outcome.error;
+        EXPECT_EQ(gpuRuns, 1);
+        EXPECT_EQ(asked, c.expected);
+        EXPECT_EQ(powerReadsBeforeGpu, 1);
+        EXPECT_EQ(cpuRunsBeforeGpu, 0);
+        EXPECT_EQ(stageDuringGpu, "Testing the graphics card's compute speed …");
+        const HardwareResult& r = *outcome.result;
+        EXPECT_EQ(r.GPUComputeGFLOPS, 0);
+        EXPECT_EQ(r.D3D12FeatureLevel, "");
+        EXPECT_FALSE(r.DirectMLDevice);
+        EXPECT_EQ(
+            r.GPUTestError,
+            "no usable Direct3D 12 device: D3D12CreateDevice at feature level 11_0 failed (0x80004005)");
+    }
+}
+
+// DirectML counts where its library lies in System32 and DMLCreateDevice succeeded on the chosen
+// adapter: the file test comes first, so nothing is true that the file alone would call false.
+// The acceleration card follows.
+TEST_F(pipelineTest, directMLNeedsTheLibraryFileAndADeviceFromIt) {
+    // A machine without NVIDIA and NPU, so that DirectML alone decides the acceleration card.
+    const std::string_view npus = R"j("NPUs":[{"Name":"AMD IPU Device (NPU)","Status":"OK"}])j";
+    std::string document = windows11Document;
+    document.replace(document.find(npus), npus.size(), R"j("NPUs":[])j");
+    answerWith(document, "", 0);
+    static bool deviceCreated = false;
+    scanSteps steps = fastSteps();
+    steps.gpu = [](const std::optional<pciIds>&) {
+        gpuTestOutcome outcome = fastGpu(std::nullopt);
+        outcome.DirectMLDevice = deviceCreated;
+        outcome.DirectMLError = deviceCreated ? "" : "DMLCreateDevice failed (0x887A0004)";
+        return outcome;
+    };
+    struct row {
+        const char* name;
+        bool libraryFile;
+        bool device;
+        bool expected;
+    };
+    for (const row& c : {row{"file and device", true, true, true}, row{"file, no device", true, false, false},
+                         row{"device, no file", false, true, false}, row{"neither", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path root = scratchFolder(std::string("dml-") + c.name);
+        // As in libraryFilesAreLookedUpUnderSystemRoot: a real System32 folder on Windows, a file
+        // with backslashes in its name elsewhere.
+        const std::filesystem::path library =
+            fsPath(joinWindowsPath({utf8Path(root), "System32", "DirectML.dll"}));
+        if (c.libraryFile) {
+            if (!library.parent_path().empty()) std::filesystem::create_directories(library.parent_path());
+            writeBytes(library, "MZ");
+        }
+        setEnvironment("SystemRoot", utf8Path(root));
+        deviceCreated = c.device;
+
+        const scanOutcome outcome = runFullScan(steps);
+
+        ASSERT_NE(outcome.result, nullptr) << outcome.error;
+        const HardwareResult& r = *outcome.result;
+        EXPECT_EQ(r.DirectML, c.expected);
+        EXPECT_EQ(r.DirectMLDevice, c.device);
+        EXPECT_EQ(r.GPUComputeGFLOPS, 1234.5);
+        EXPECT_EQ(r.D3D12FeatureLevel, "12_1");
+        EXPECT_EQ(r.GPUTestError, "");
+        ASSERT_EQ(r.Cards.size(), 6u);
+        EXPECT_EQ(r.Cards[5].Value, c.expected ? "DirectML" : "CPU fallback");
+        EXPECT_EQ(r.Cards[5].State, c.expected ? cardOK : cardWarning);
+    }
+}
+
+// A graphics card test whose child crashes or never answers ends only that test: the check
+// succeeds, every other step's figures and the cards are there, and GPUTestError says what
+// happened. The child is the stand-in nvidia-smi.exe (an AMD adapter: the check never runs
+// nvidia-smi itself), with a short limit.
+TEST_F(pipelineTest, aFailedGraphicsCardChildEndsOnlyItsOwnTest) {
+    std::string document = windows11Document;
+    const std::string_view bare = R"(PCI\\VEN_1002")";
+    document.replace(document.find(bare), bare.size(), R"(PCI\\VEN_1002&DEV_73BF&SUBSYS_0E3A1002&REV_C1")");
+    scanSteps steps = fastSteps();
+    steps.gpu = [](const std::optional<pciIds>& ids) {
+        return runGraphicsCardTest(standinPath("nvidia-smi.exe"), ids, 2000);
+    };
+    struct row {
+        const char* name;
+        const char* variable;
+        const char* value;
+        const char* error;
+    };
+    for (const row& c : {row{"crash", "FAKE_TOOL_NVIDIA_SMI_EXIT", "3",
+                             "GPU test failed: the test ended with exit status 0x00000003"},
+                         row{"hang", "FAKE_TOOL_HANG", "nvidia-smi.exe",
+                             "GPU test failed: no answer within 2 s; the test was ended"}}) {
+        SCOPED_TRACE(c.name);
+        environmentGuard restored{c.variable};
+        answerWith(document, "", 0);
+        setEnvironment(c.variable, c.value);
+        postRecorder posts;
+
+        const scanOutcome outcome = runFullScan(steps);
+
+        ASSERT_NE(outcome.result, nullptr) << outcome.error;
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(progressPosts(posts.messages()), (std::vector<uintptr_t>{8, 25, 36, 46, 55, 63, 79, 94}));
+        const HardwareResult& r = *outcome.result;
+        EXPECT_EQ(r.GPUTestError, c.error);
+        EXPECT_EQ(r.GPUComputeGFLOPS, 0);
+        EXPECT_EQ(r.D3D12FeatureLevel, "");
+        EXPECT_FALSE(r.DirectMLDevice);
+        EXPECT_FALSE(r.DirectML);
+        // Everything else as the other steps gave it.
+        EXPECT_EQ(r.OSName, "Microsoft Windows 11 Pro");
+        EXPECT_EQ(r.GPUName, "AMD Radeon(TM) Graphics");
+        EXPECT_EQ(r.CPUGOps, fastCpu());
+        EXPECT_EQ(r.MemoryGBps, fastMemory());
+        EXPECT_EQ(r.DiskWriteMBps, 850.0);
+        EXPECT_EQ(r.DiskReadMBps, 2100.0);
+        EXPECT_EQ(r.Cards.size(), 6u);
+        EXPECT_FALSE(r.Title.empty());
     }
 }
 

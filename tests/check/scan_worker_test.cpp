@@ -38,7 +38,7 @@ TEST_F(scanWorkerTest, successPublishesRecordAndReportThenPostsDone) {
     const auto messages = posts.messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().message, wmScanDone);
-    EXPECT_EQ(messages.size(), 8u); // seven stages, then done
+    EXPECT_EQ(messages.size(), 9u); // eight stages, then done
 }
 
 TEST_F(scanWorkerTest, failurePublishesTheErrorAndANewCheckClearsIt) {

@@ -47,7 +47,7 @@ size_t firstBenchmarkLine(const std::vector<std::string>& lines) {
 bool parseMeasured(const std::string& report, measuredValues& m) {
     const std::vector<std::string> lines = reportLines(report);
     const size_t b = firstBenchmarkLine(lines);
-    if (lines.size() < 3 || b + 4 > lines.size()) return false;
+    if (lines.size() < 3 || b + 5 > lines.size()) return false;
     std::smatch match;
     if (!std::regex_search(lines[2], match, std::regex(R"((\d\d)\.(\d\d)\.(\d{4}) (\d\d):(\d\d):(\d\d)$)")))
         return false;
@@ -63,6 +63,23 @@ bool parseMeasured(const std::string& report, measuredValues& m) {
     if (!std::regex_search(lines[b + 3], match, std::regex(R"((\d+) GFLOPS \((.+)\)$)"))) return false;
     m.cpuVector = std::stod(match[1]);
     m.cpuVectorPath = match[2];
+    // The graphics card: a figure with its feature level, or why there is none.
+    const std::string gpuLine = lines[b + 4];
+    const size_t value = gpuLine.find(": ");
+    if (value == std::string::npos) return false;
+    const std::string gpuValue = gpuLine.substr(gpuLine.find_first_not_of(' ', value + 1));
+    if (std::regex_search(gpuValue, match,
+                          std::regex(R"(^(\d+) GFLOPS \xC2\xB7 Direct3D 12 feature level (\S+)$)"))) {
+        m.gpuCompute = std::stod(match[1]);
+        m.featureLevel = match[2];
+    } else {
+        m.gpuTestError = gpuValue;
+    }
+    // The report names DirectML only where DMLCreateDevice gave a device (and the library is there).
+    m.directMLDevice = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind(tr("acceleration") + ":", 0) == 0 &&
+               line.find("DirectML=true") != std::string::npos;
+    });
     return true;
 }
 

@@ -24,6 +24,15 @@ diskRates measuredDisk() {
 cpuVectorResult measuredCpuVector() {
     return {measuredForSteps.cpuVector, measuredForSteps.cpuVectorPath};
 }
+// The product's own child measured the graphics card; this process answers no child switch.
+gpuTestOutcome measuredGpu(const std::optional<pciIds>&) {
+    gpuTestOutcome outcome;
+    outcome.GFLOPS = measuredForSteps.gpuCompute;
+    outcome.FeatureLevel = measuredForSteps.featureLevel;
+    outcome.DirectMLDevice = measuredForSteps.directMLDevice;
+    outcome.Error = measuredForSteps.gpuTestError;
+    return outcome;
+}
 
 } // namespace
 
@@ -35,6 +44,7 @@ std::shared_ptr<const HardwareResult> expectedRecord(const std::string& document
     steps.collect = documentQuery;
     steps.cpu = measuredCpu;
     steps.cpuVector = measuredCpuVector;
+    steps.gpu = measuredGpu;
     steps.memory = measuredMemory;
     steps.disk = measuredDisk;
     steps.videoMemory = videoMemory;

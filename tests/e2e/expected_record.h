@@ -15,6 +15,12 @@ struct measuredValues {
     double cpu = 0, memory = 0, write = 0, read = 0;
     double cpuVector = 0; // the processor's AI throughput, as the report rounds it
     std::string cpuVectorPath;
+    // The graphics card test the product's child ran: its figure, feature level and DirectML
+    // device, or why there is none.
+    double gpuCompute = 0;
+    std::string featureLevel;
+    bool directMLDevice = false;
+    std::string gpuTestError;
     localTime created;
 };
 

@@ -114,6 +114,10 @@ measuredValues measuredIn(const json& hardware) {
     m.read = hardware["diskReadMBps"].get<double>();
     m.cpuVector = hardware["cpuVectorGFLOPS"].get<double>();
     m.cpuVectorPath = hardware["cpuVectorPath"].get<std::string>();
+    m.gpuCompute = hardware["gpuComputeGFLOPS"].get<double>();
+    m.featureLevel = hardware["d3d12FeatureLevel"].get<std::string>();
+    m.directMLDevice = hardware["directMLDevice"].get<bool>();
+    m.gpuTestError = hardware["gpuTestError"].get<std::string>();
     return m;
 }
 

@@ -59,6 +59,13 @@ scanSteps timedSteps() {
     steps.cpuVector = [] { return timed(current.Vector, cpuVectorBenchmark); };
     steps.memory = [] { return timed(current.Memory, memoryBenchmark); };
     steps.disk = [] { return timed(current.Disk, diskBenchmark); };
+    // The graphics card test's child has a figure of its own (gpu_bench); here it would only add
+    // its time to every check.
+    steps.gpu = [](const std::optional<pciIds>&) {
+        gpuTestOutcome outcome;
+        outcome.Error = "not run by this bench";
+        return outcome;
+    };
     return steps;
 }
 

@@ -26,6 +26,7 @@
 #include "process_counters.h"
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "scan/gpu_test.h"
 #include "window/main_window.h"
 
 namespace {
@@ -124,6 +125,10 @@ bool within(const char* what, double growth, const std::optional<double>& limit)
 } // namespace
 
 int main(int argc, char** argv) {
+    // The product's checks run here, and their graphics card test starts this program again as
+    // its child.
+    if (argc >= 2 && argv[1] == gpuTestSwitch)
+        return runGraphicsCardTestChild(std::vector<std::string>(argv, argv + argc));
     const options o = readOptions(argc, argv);
 
     // Both stand-ins first on PATH, each with its own answer.
