@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 searchPathResult lookUpOnSearchPath(std::string_view name) {
@@ -49,4 +51,15 @@ processResult runFromSearchPath(std::string_view name, const std::vector<std::st
         return result;
     }
     return runProcess(lookup.path, arguments, timeLimit);
+}
+
+processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeLimit) {
+    return runChildProcess(path, arguments, timeLimit, false);
+}
+
+processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
+                               int64_t timeLimitMs) {
+    return runChildProcess(path, arguments, std::chrono::milliseconds(std::max<int64_t>(timeLimitMs, 1)),
+                           true);
 }

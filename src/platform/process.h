@@ -87,5 +87,10 @@ bool sameFile(const std::string& a, const std::string& b);
 
 std::string currentDirectory();
 
+// runProcess and runProcessWithin: the platform's start, capture and time limit; discardErrors
+// gives the child the null device as standard error.
+processResult runChildProcess(std::string_view path, const std::vector<std::string>& arguments,
+                              std::chrono::milliseconds timeLimit, bool discardErrors);
+
 // The platform's error code for a file that does not exist (ERROR_FILE_NOT_FOUND, ENOENT).
 uint32_t fileNotFoundCode();

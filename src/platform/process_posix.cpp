@@ -131,12 +131,8 @@ uint32_t fileNotFoundCode() {
 // spawning thread, not the process. This half serves the portable core's tests, whose
 // children always end on their own. A child with a time limit leads a process group of its
 // own, which is ended as a whole when the limit passes.
-namespace {
-
-// runProcess and runProcessWithin; discardErrors gives the child the null device as standard
-// error.
-processResult runChild(std::string_view path, const std::vector<std::string>& arguments,
-                       std::chrono::milliseconds timeLimit, bool discardErrors) {
+processResult runChildProcess(std::string_view path, const std::vector<std::string>& arguments,
+                              std::chrono::milliseconds timeLimit, bool discardErrors) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     const bool limited = timeLimit > noTimeLimit;
     processResult result;
@@ -214,18 +210,6 @@ processResult runChild(std::string_view path, const std::vector<std::string>& ar
         result.failure = "terminated by signal " + std::to_string(WTERMSIG(status));
     }
     return result;
-}
-
-} // namespace
-
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeLimit) {
-    return runChild(path, arguments, timeLimit, false);
-}
-
-processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
-                               int64_t timeLimitMs) {
-    return runChild(path, arguments, std::chrono::milliseconds(std::max<int64_t>(timeLimitMs, 1)), true);
 }
 
 std::string ownExecutablePath() {

@@ -223,12 +223,8 @@ std::string currentDirectory() {
     return n == 0 || n > buffer.size() ? std::string() : narrow(buffer.data(), n);
 }
 
-namespace {
-
-// runProcess and runProcessWithin; discardErrors gives the child the null device as standard
-// error.
-processResult runChild(std::string_view path, const std::vector<std::string>& arguments,
-                       std::chrono::milliseconds timeLimit, bool discardErrors) {
+processResult runChildProcess(std::string_view path, const std::vector<std::string>& arguments,
+                              std::chrono::milliseconds timeLimit, bool discardErrors) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     const bool limited = timeLimit > noTimeLimit;
     processResult result;
@@ -361,18 +357,6 @@ processResult runChild(std::string_view path, const std::vector<std::string>& ar
     result.exitCode = code;
     if (code != 0) result.failure = "exit status " + std::to_string(code);
     return result;
-}
-
-} // namespace
-
-processResult runProcess(std::string_view path, const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeLimit) {
-    return runChild(path, arguments, timeLimit, false);
-}
-
-processResult runProcessWithin(std::string_view path, const std::vector<std::string>& arguments,
-                               int64_t timeLimitMs) {
-    return runChild(path, arguments, std::chrono::milliseconds(std::max<int64_t>(timeLimitMs, 1)), true);
 }
 
 std::string ownExecutablePath() {
