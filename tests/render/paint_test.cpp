@@ -198,17 +198,26 @@ TEST_F(paintTest, succeededShowsLevelCardsAndFullBar) {
     }
 }
 
+// In both languages: the error on the panel's first text line and the hint below it.
 TEST_F(paintTest, failedShowsInitialCardsWithAFullBarInTheCriticalColour) {
-    paint(failedCheck("PowerShell is missing"));
-    const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
-    expectProbes(picture_, join({fixedProbes(),
-                                 accentProbes(accents),
-                                 badgeProbes(neutral),
-                                 saveProbes(false),
-                                 {{"bar, first column", 53, barRow, critRed},
-                                  {"bar, middle", W / 2, barRow, critRed},
-                                  {"bar, last column", W - 54, barRow, critRed},
-                                  {"right of the bar", W - 53, barRow, panelLine}}}));
+    for (bool german : {false, true}) {
+        SCOPED_TRACE(german ? "de" : "en");
+        const languageScope language(german);
+        scopedScanState state(failedCheck("PowerShell is missing", failureTimeout));
+        picture_.clear(colorWindowBackground);
+        paintClient(picture_.dc(), W, H);
+        const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
+        expectProbes(picture_, join({fixedProbes(),
+                                     accentProbes(accents),
+                                     badgeProbes(neutral),
+                                     saveProbes(false),
+                                     {{"bar, first column", 53, barRow, critRed},
+                                      {"bar, middle", W / 2, barRow, critRed},
+                                      {"bar, last column", W - 54, barRow, critRed},
+                                      {"right of the bar", W - 53, barRow, panelLine}}}));
+        EXPECT_GT(picture_.changedInside(54, 530, W - 54, 549, colorCardFill), 100) << "the error";
+        EXPECT_GT(picture_.changedInside(54, 550, W - 54, 569, colorCardFill), 100) << "the hint";
+    }
 }
 
 // After a successful check the result panel holds four rows, each with a dot in its rating's
