@@ -25,7 +25,7 @@ bool systemLibraryPresent(std::string_view library) {
 scanOutcome runFullScan(const scanSteps& steps) {
     setStage(8, tr("stage_system"));
     powerShellOutcome inventory = steps.collect();
-    if (!inventory.ok) return {nullptr, inventory.error};
+    if (!inventory.ok) return {nullptr, inventory.error, inventory.failure};
 
     auto record = std::make_shared<HardwareResult>(mapInventory(inventory.document));
 
@@ -79,7 +79,7 @@ scanOutcome runFullScan(const scanSteps& steps) {
 }
 
 scanOutcome unexpectedFailure(std::string_view reason) {
-    return {nullptr, format("%s: %v", {tr("unexpected_error"), reason})};
+    return {nullptr, format("%s: %v", {tr("unexpected_error"), reason}), failureUnexpected};
 }
 
 scanOutcome safeRunFullScan(const scanSteps& steps) {

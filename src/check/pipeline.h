@@ -17,10 +17,11 @@
 #include "scan/hardware_result.h"
 #include "scan/powershell_query.h"
 
-// Exactly one of the two is present.
+// Exactly one of the two is present; failure says what kind of fault the error is.
 struct scanOutcome {
     std::shared_ptr<HardwareResult> result;
     std::string error;
+    checkFailure failure = failureNone;
 };
 
 // The steps that touch the machine or can fault. A check uses the real ones; tests put in

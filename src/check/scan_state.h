@@ -7,10 +7,12 @@
 #include <string>
 
 #include "check/app_messages.h"
+#include "evaluation/use_rows.h"
 #include "platform/local_time.h"
 #include "platform/rw_lock.h"
 #include "platform/window_messages.h"
 #include "scan/hardware_result.h"
+#include "scan/powershell_query.h"
 
 struct scanStateRecord {
     rwLock lock; // guards every field below
@@ -20,7 +22,11 @@ struct scanStateRecord {
     // The evaluated record of the last successful check. Never modified once published, so a
     // reader may keep the reference after releasing the lock.
     std::shared_ptr<const HardwareResult> result;
+    // What the window shows of that record beside its level, built with it, never per paint.
+    // Published and never modified like result.
+    std::shared_ptr<const checkAnswer> answer;
     std::string errorText;
+    checkFailure failure = failureNone; // the kind of fault behind errorText
     std::string report;
     // Local time at which the last check ended: the report's "Created" time after a success.
     localTime finishedAt;

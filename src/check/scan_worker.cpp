@@ -11,7 +11,9 @@ void resetScanStateForNewCheck() {
     scanState.progress = 2;
     scanState.stage = tr("stage_start");
     scanState.result.reset();
+    scanState.answer.reset();
     scanState.errorText.clear();
+    scanState.failure = failureNone;
     scanState.report.clear();
 }
 
@@ -22,10 +24,12 @@ void publishScanOutcome(scanOutcome outcome) {
     scanState.finishedAt = currentLocalTime();
     if (!outcome.result) {
         scanState.errorText = outcome.error;
+        scanState.failure = outcome.failure;
         scanState.stage = tr("failed");
     } else {
         // Built under the lock so that the record and its report appear together.
         scanState.report = buildReportAt(*outcome.result, scanState.finishedAt);
+        scanState.answer = std::make_shared<const checkAnswer>(answerOf(*outcome.result));
         scanState.result = std::move(outcome.result);
         scanState.stage = tr("finished");
     }

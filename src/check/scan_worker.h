@@ -4,12 +4,12 @@
 
 #include "check/pipeline.h"
 
-// startScan's locked step: running, 2 %, the stage_start text, no result, error or report.
+// startScan's locked step: running, 2 %, the stage_start text, no result, answer, error or report.
 void resetScanStateForNewCheck();
 
 // The worker's last locked step: not running, 100 %, the time it ended, and the record with
-// its report (created at that time) and the finished text, or the error text and the failed
-// text.
+// its report (created at that time), its answer per use and the finished text, or the error
+// text with its kind and the failed text.
 void publishScanOutcome(scanOutcome outcome);
 
 // Runs one check and publishes its outcome (record and report, or the error text), then posts

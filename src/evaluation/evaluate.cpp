@@ -295,3 +295,10 @@ void evaluateResult(HardwareResult& result) {
     if (!result.Recommendations.empty())
         result.Summary.append(" ").append(tr("main_note")).append(" ").append(result.Recommendations.front());
 }
+
+std::string summaryWithoutRatings(const HardwareResult& result) {
+    std::string summary = tr(textsOf(result.Level).summary);
+    if (!result.Recommendations.empty())
+        summary.append(" ").append(tr("main_note")).append(" ").append(result.Recommendations.front());
+    return summary;
+}

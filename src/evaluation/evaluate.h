@@ -11,6 +11,10 @@ bool osSupported(const HardwareResult& result);
 
 void evaluateResult(HardwareResult& result);
 
+// The summary without its sentence of the four ratings, for a view that shows the ratings
+// beside it: the level's text and, where there is one, the main note.
+std::string summaryWithoutRatings(const HardwareResult& result);
+
 // A use's rating, worst first.
 enum useRating : int64_t {
     ratingNot = 0,

@@ -66,3 +66,7 @@ std::array<useRow, useCount> useRows(const HardwareResult& r) {
     }
     return rows;
 }
+
+checkAnswer answerOf(const HardwareResult& result) {
+    return {useRows(result), summaryWithoutRatings(result)};
+}

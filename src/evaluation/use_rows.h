@@ -27,6 +27,14 @@ struct useRow {
 // The four uses in useKind order.
 std::array<useRow, useCount> useRows(const HardwareResult& result);
 
+// What a view shows of one evaluated record beside its level: the four rows and the summary
+// without its sentence of ratings. Built once per finished check, in the language of that moment.
+struct checkAnswer {
+    std::array<useRow, useCount> uses;
+    std::string summary;
+};
+checkAnswer answerOf(const HardwareResult& result);
+
 // The use's label in the report: three product feature names that stay English in every
 // language, and the maximum-quality mode in the current language.
 std::string useName(useKind use);

@@ -14,7 +14,10 @@ void drawProgress(HDC dc, int32_t W, const scanView& view) {
                 colorPanelOutline, 1);
     drawText(dc, content.status, 52, 376, W - 52, 400, fonts.fontBody, colorTextStatus, textLineLeftEllipsis);
     fillRounded(dc, 52, 408, W - 52, 424, 8, colorTrackFill, colorPanelOutline, 1);
-    if (content.percent > 0) {
+    if (content.failed) {
+        fillRounded(dc, 53, 409, progressBarRight(W, content.percent), 423, 7, colorAccentRed, colorAccentRed,
+                    1);
+    } else if (content.percent > 0) {
         drawGradientRounded(dc, 53, 409, progressBarRight(W, content.percent), 423, 7, gradientProgressBar);
     }
     // Drawn last, over the right end of the track and the bar.

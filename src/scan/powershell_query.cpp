@@ -76,20 +76,24 @@ powerShellOutcome collectPowerShellInfoWithin(std::chrono::seconds timeLimit) {
     const processResult run = runFromSearchPath("powershell.exe", arguments, timeLimit);
     if (run.timedOut) {
         outcome.error = format(tr("err_query_timeout"), {int64_t(timeLimit.count())});
+        outcome.failure = failureTimeout;
         return outcome;
     }
     if (!run.started || run.exitCode != 0) {
         outcome.error = format("%s: %s", {tr("powershell_error"), failureMessage(run)});
+        outcome.failure = failurePowerShell;
         return outcome;
     }
     // Warnings on standard error do not matter once PowerShell reports success.
     decodeOutcome decoded = decodeInventory(run.out);
     if (!decoded.ok) {
         outcome.error = format("%s", {tr("parse_error")});
+        outcome.failure = failureUnreadable;
         return outcome;
     }
     if (decoded.document.OS.Caption.empty() || decoded.document.CPU.Name.empty()) {
         outcome.error = tr("incomplete_error");
+        outcome.failure = failureUnreadable;
         return outcome;
     }
     outcome.ok = true;

@@ -8,10 +8,20 @@
 
 #include "scan/inventory_document.h"
 
+// What kind of fault ended a check, so that the window can say what to try next.
+enum checkFailure : int64_t {
+    failureNone = 0,
+    failurePowerShell = 1, // powershell.exe missing, not started or ended with an error (blocked)
+    failureTimeout = 2,    // no answer within the time limit
+    failureUnreadable = 3, // an answer that could not be read or lacked the essentials
+    failureUnexpected = 4, // a fault outside the query
+};
+
 struct powerShellOutcome {
     bool ok = false;
     psInfo document;   // valid only when ok
     std::string error; // the localized text shown to the user when not ok
+    checkFailure failure = failureNone;
 };
 
 // Base64 (RFC 4648, with padding, no line breaks) of the script's UTF-16LE code units, the

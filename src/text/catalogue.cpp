@@ -92,6 +92,20 @@ constexpr catalogueEntry catalogue[] = {
      "Unexpected error during the hardware check"},
     {"err_query_timeout", "Windows hat die Systemabfrage nicht innerhalb von %d s beantwortet.",
      "Windows did not answer the system query within %d s."},
+    {"hint_powershell",
+     "Windows PowerShell fehlt auf diesem PC oder wird von Ihrer Organisation blockiert. Bitten Sie Ihre "
+     "IT-Abteilung, Windows PowerShell zuzulassen, und starten Sie die Prüfung erneut.",
+     "Windows PowerShell is missing on this PC or blocked by your organisation. Ask your IT department to "
+     "allow Windows PowerShell, then check again."},
+    {"hint_timeout",
+     "Windows hat nicht rechtzeitig geantwortet. Schließen Sie andere Programme, warten Sie einen Moment und "
+     "starten Sie die Prüfung erneut.",
+     "Windows did not answer in time. Close other programs, wait a moment and check again."},
+    {"hint_unreadable",
+     "Die Antwort von Windows war unvollständig oder unlesbar. Starten Sie den PC neu und prüfen Sie erneut.",
+     "Windows' answer was incomplete or could not be read. Restart the PC and check again."},
+    {"hint_unexpected", "Starten Sie die Prüfung erneut; hilft das nicht, starten Sie den PC neu.",
+     "Check again; if that does not help, restart the PC."},
     {"err_report_not_written", "Der Bericht konnte nicht geschrieben werden: %s: %s",
      "The report could not be written: %s: %s"},
     {"err_json_not_written", "Der JSON-Datensatz konnte nicht geschrieben werden: %s: %s",

@@ -40,9 +40,16 @@ std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W,
     children.push_back(
         {roleProgressBar, shown.status, percentText(shown.percent), 0, true, progressPanelRect(W)});
 
-    const summaryContent summary = summaryFor(view.result.get(), view.scanning);
+    const summaryContent summary = summaryFor(view);
     children.push_back({roleStaticText, tr("result"), lines({&summary.title, &summary.badge, &summary.text}),
                         0, true, summaryPanelRect(W, H)});
+
+    const std::vector<useRowContent> rows = useRowsToShow(view);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const useRowContent& row = rows[i];
+        children.push_back({roleStaticText, row.name, lines({&row.rating, &row.estimate, &row.limit}), 0,
+                            true, useRowPlacesOf(W, i).row});
+    }
 
     const std::vector<buttonFace> faces = buttonFacesFor(view);
     const std::span<const buttonRow> table = buttonTable();
@@ -59,7 +66,8 @@ long childOfButton(std::span<const accessibleChild> children, buttonID id) {
 }
 
 long childAt(std::span<const accessibleChild> children, int32_t x, int32_t y) {
-    for (size_t i = 0; i < children.size(); ++i)
+    // From the last: a use row lies inside the result panel listed before it.
+    for (size_t i = children.size(); i-- > 0;)
         if (contains(children[i].place, {x, y})) return long(i) + 1;
     return childSelf;
 }
@@ -111,9 +119,19 @@ std::string defaultActionOf(const accessibleChild& child) {
 std::vector<childChange> changesBetween(std::span<const accessibleChild> was,
                                         std::span<const accessibleChild> now) {
     std::vector<childChange> changes;
-    for (size_t i = 0; i < now.size() && i < was.size(); ++i) {
-        const childChange change{long(i) + 1, now[i].name != was[i].name, now[i].value != was[i].value,
-                                 now[i].available != was[i].available};
+    for (size_t i = 0; i < now.size(); ++i) {
+        // A button is compared with itself wherever the use rows before it put it; a panel with
+        // the panel at its position; a child with nothing to compare with is new.
+        const accessibleChild* before = nullptr;
+        if (now[i].button != 0) {
+            for (const accessibleChild& child : was)
+                if (child.button == now[i].button) before = &child;
+        } else if (i < was.size() && was[i].button == 0) {
+            before = &was[i];
+        }
+        if (before == nullptr) continue;
+        const childChange change{long(i) + 1, now[i].name != before->name, now[i].value != before->value,
+                                 now[i].available != before->available};
         if (change.name || change.value || change.state) changes.push_back(change);
     }
     return changes;

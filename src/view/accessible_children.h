@@ -39,9 +39,10 @@ struct accessibleChild {
 // The children in reading order: the cards (static texts named by their label, valued by their
 // value and detail), the progress panel (a progress bar named by its status line, valued by the
 // shown percentage), the overall result (a static text named by its caption, valued by title,
-// badge and text), then the buttons of the table (push buttons named by their face texts), where
-// the last paint put them (painted); buttons not listed sit where a paint of the picture's size
-// puts them.
+// badge and text), after a successful check the four uses (static texts named by the use, valued
+// by rating, estimate and what limits the use), then the buttons of the table (push buttons named by their
+// face texts), where the last paint put them (painted); buttons not listed sit where a paint of the picture's
+// size puts them.
 std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W, int32_t H,
                                                 std::span<const buttonRect> painted);
 
@@ -49,7 +50,7 @@ std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W,
 long childOfButton(std::span<const accessibleChild> children, buttonID id);
 
 // The child whose place holds a picture point (left and top edges inside, right and bottom
-// outside); childSelf for none.
+// outside), the last listed where places nest (a use row in the result panel); childSelf for none.
 long childAt(std::span<const accessibleChild> children, int32_t x, int32_t y);
 
 // Navigation directions as MSAA numbers them (NAVDIR_...).
@@ -85,6 +86,8 @@ struct childChange {
     bool state = false; // availability
 };
 
-// The children whose name, value or availability differ, compared by position.
+// The children whose name, value or availability differ: panels compared by position, buttons by
+// their id (the use rows that come and go move them). A child with no counterpart is new and left
+// out: the window announces a changed number of children as a whole.
 std::vector<childChange> changesBetween(std::span<const accessibleChild> was,
                                         std::span<const accessibleChild> now);

@@ -76,6 +76,7 @@ progressContent progressFor(bool scanning, int64_t progress, const std::string& 
         content.status = tr("ready");
     }
     content.percent = (!scanning && hasResult && errorText.empty()) ? 100 : progress;
+    content.failed = !scanning && !errorText.empty();
     return content;
 }
 
@@ -88,12 +89,70 @@ int32_t progressBarRight(int32_t W, int64_t percent) {
     return 53 + max32(w, 8);
 }
 
-summaryContent summaryFor(const HardwareResult* result, bool scanning) {
-    if (scanning) {
+summaryContent summaryFor(const scanView& view) {
+    if (view.scanning) {
         return {tr("analysis_running"), tr("checking"), tr("analysis_running_detail"), colorAccentCyan};
     }
-    if (result != nullptr) {
-        return {result->Title, result->Badge, result->Summary, levelColor(result->Level)};
+    if (view.result != nullptr) {
+        const std::string& text = view.answer ? view.answer->summary : view.result->Summary;
+        return {view.result->Title, view.result->Badge, text, levelColor(view.result->Level)};
+    }
+    if (!view.errorText.empty()) {
+        std::string text = view.errorText;
+        const std::string hint = failureHint(view.failure);
+        if (!hint.empty()) text.append("\n").append(hint);
+        return {tr("failed"), tr("not_checked"), text, colorAccentViolet};
     }
     return {tr("summary_initial"), tr("not_checked"), tr("summary_initial_detail"), colorAccentViolet};
+}
+
+std::string failureHint(checkFailure failure) {
+    switch (failure) {
+    case failurePowerShell:
+        return tr("hint_powershell");
+    case failureTimeout:
+        return tr("hint_timeout");
+    case failureUnreadable:
+        return tr("hint_unreadable");
+    case failureUnexpected:
+        return tr("hint_unexpected");
+    case failureNone:
+        break;
+    }
+    return "";
+}
+
+namespace {
+
+// The rows take the left 58 % of the panel's inner width (54 to W - 54).
+int32_t rowsRight(int32_t W) {
+    return 54 + (W - 108) * 58 / 100;
+}
+
+} // namespace
+
+useRowPlaces useRowPlacesOf(int32_t W, size_t i) {
+    const int32_t top = 528 + int32_t(i) * 18;
+    const int32_t bottom = top + 18;
+    const int32_t right = rowsRight(W);
+    return {{54, top, right, bottom},
+            {56, top + 4, 66, top + 14},
+            {74, top, 244, bottom},
+            {252, top, 382, bottom},
+            {390, top, right, bottom}};
+}
+
+pixelRect summaryTextRect(int32_t W, int32_t H, bool besideRows) {
+    return {besideRows ? rowsRight(W) + 24 : 54, 530, W - 54, H - 122};
+}
+
+std::vector<useRowContent> useRowsToShow(const scanView& view) {
+    std::vector<useRowContent> rows;
+    if (view.scanning || view.result == nullptr || view.answer == nullptr) return rows;
+    for (const useRow& use : view.answer->uses) {
+        std::string limit = use.limitText.empty() ? "" : format(tr("limit_line"), {use.limitText});
+        rows.push_back(
+            {accentColor(use.state), use.name, use.ratingText, use.estimateText, std::move(limit)});
+    }
+    return rows;
 }

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/use_rows.h"
 #include "scan/hardware_result.h"
 #include "view/color.h"
 #include "view/geometry.h"
+#include "view/scan_view.h"
 
 // The cards to draw: the result's cards when a result is present; otherwise fresh placeholder
 // cards, which while a check runs all read "Checking" with the neutral state.
@@ -29,10 +31,12 @@ colorRef levelColor(int64_t level);
 struct progressContent {
     std::string status;  // the status line
     int64_t percent = 0; // the shown percentage p
+    bool failed = false; // the bar in the critical colour instead of the gradient
 };
 
 // Status line by precedence (running stage, failure with its error, finished, ready) and the
 // shown percentage: 100 after a successful check, whatever progress holds; progress otherwise.
+// Failed after a check that ended with an error.
 progressContent progressFor(bool scanning, int64_t progress, const std::string& stage,
                             const std::string& errorText, bool hasResult);
 
@@ -50,6 +54,36 @@ struct summaryContent {
     colorRef badgeColor = 0;
 };
 
-// The overall result: the running texts while a check runs, the result's own texts after a
-// successful one, the initial texts otherwise (no check yet, or the last one failed).
-summaryContent summaryFor(const HardwareResult* result, bool scanning);
+// The overall result: the running texts while a check runs; after a successful one the result's
+// title and badge with the summary that leaves the ratings to the rows beside it; after a failed
+// one "Hardware check failed" with the error and a hint for its kind; the initial texts otherwise.
+summaryContent summaryFor(const scanView& view);
+
+// What to try after a failed check of this kind, in the current language; empty for none.
+std::string failureHint(checkFailure failure);
+
+// The four use rows after a successful check: in the summary panel's left part, one below the
+// other, 18 pixels each, below the title and above the privacy line (H - 118). The summary text stands to
+// their right.
+struct useRowPlaces {
+    pixelRect row;      // the whole row: what a screen reader points at
+    pixelRect dot;      // a circle in the rating's colour
+    pixelRect name;     // the use's name
+    pixelRect rating;   // "suitable", "limited", "not recommended"
+    pixelRect estimate; // the estimate with its path
+};
+useRowPlaces useRowPlacesOf(int32_t W, size_t i);
+
+// Where the summary text goes: beside the rows after a successful check, else the panel's width.
+pixelRect summaryTextRect(int32_t W, int32_t H, bool besideRows);
+
+struct useRowContent {
+    colorRef dot = 0; // the palette's OK, warning or critical colour
+    std::string name;
+    std::string rating;
+    std::string estimate;
+    std::string limit; // "Limited by: needs 6 threads; this PC has 2"; empty when suitable
+};
+
+// The rows to draw: four after a successful check, none otherwise.
+std::vector<useRowContent> useRowsToShow(const scanView& view);

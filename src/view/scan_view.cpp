@@ -9,7 +9,9 @@ scanView readScanView() {
     view.progress = scanState.progress;
     view.stage = scanState.stage;
     view.result = scanState.result;
+    view.answer = scanState.answer;
     view.errorText = scanState.errorText;
+    view.failure = scanState.failure;
     view.hasReport = !scanState.report.empty();
     return view;
 }

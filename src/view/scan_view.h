@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "evaluation/use_rows.h"
 #include "scan/hardware_result.h"
+#include "scan/powershell_query.h"
 
 struct scanView {
     bool scanning = false;
@@ -15,7 +17,9 @@ struct scanView {
     std::string stage;
     // Never modified once published, so it is read after the lock is released.
     std::shared_ptr<const HardwareResult> result;
+    std::shared_ptr<const checkAnswer> answer; // set with result
     std::string errorText;
+    checkFailure failure = failureNone;
     bool hasReport = false; // the report itself is read only by the one who saves it
 };
 

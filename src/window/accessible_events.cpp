@@ -20,6 +20,9 @@ void announceAccessibleFocus(HWND window, const scanView& view) {
 void announceAccessibleChanges(HWND window) {
     if (!mainWindowState.announcements.started) return;
     std::vector<accessibleChild> now = accessibleChildrenOf(window);
+    // The use rows came or went: the children are to be read again.
+    if (now.size() != mainWindowState.announcements.announced.size())
+        NotifyWinEvent(EVENT_OBJECT_REORDER, window, OBJID_CLIENT, CHILDID_SELF);
     for (const childChange& change : changesBetween(mainWindowState.announcements.announced, now)) {
         const LONG child = LONG(change.child);
         if (change.name) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, child);

@@ -2,6 +2,7 @@
 
 #include "check/scan_state.h"
 #include "check/scan_worker.h"
+#include "evaluation/evaluate.h"
 #include "pipeline_support.h"
 #include "platform/environment.h"
 #include "support/query_fixture.h"
@@ -34,6 +35,10 @@ TEST_F(scanWorkerTest, successPublishesRecordAndReportThenPostsDone) {
         EXPECT_EQ(scanState.result->Cards.size(), 6u);
         EXPECT_EQ(scanState.report.rfind("TONVELO PRO – Hardware test report\r\n", 0), 0u);
         EXPECT_TRUE(scanState.errorText.empty());
+        // The rows the window shows are built with the record, not by a paint.
+        ASSERT_NE(scanState.answer, nullptr);
+        EXPECT_EQ(scanState.answer->uses[0].name, "Vocal Extraction");
+        EXPECT_EQ(scanState.answer->summary, summaryWithoutRatings(*scanState.result));
     }
     const auto messages = posts.messages();
     ASSERT_FALSE(messages.empty());
@@ -51,7 +56,9 @@ TEST_F(scanWorkerTest, failurePublishesTheErrorAndANewCheckClearsIt) {
         EXPECT_EQ(scanState.progress, 100);
         EXPECT_EQ(scanState.stage, "Hardware check failed");
         EXPECT_EQ(scanState.errorText, "The detected system data could not be evaluated.");
+        EXPECT_EQ(scanState.failure, failureUnreadable);
         EXPECT_EQ(scanState.result, nullptr);
+        EXPECT_EQ(scanState.answer, nullptr);
         EXPECT_TRUE(scanState.report.empty());
     }
 
@@ -61,6 +68,7 @@ TEST_F(scanWorkerTest, failurePublishesTheErrorAndANewCheckClearsIt) {
     EXPECT_EQ(scanState.progress, 2);
     EXPECT_EQ(scanState.stage, "Preparing the hardware check …");
     EXPECT_TRUE(scanState.errorText.empty());
+    EXPECT_EQ(scanState.failure, failureNone);
 }
 
 TEST(progressCreep, risesByOneUpTo92OnlyWhileScanning) {

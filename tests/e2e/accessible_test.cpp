@@ -11,6 +11,7 @@
 
 #include "e2e_fixture.h"
 #include "evaluation/cards.h"
+#include "evaluation/use_rows.h"
 #include "view/panel_content.h"
 #include "x_keyboard.h"
 
@@ -188,7 +189,7 @@ TEST_F(e2eAccessible, aScreenReaderReadsTheWindowAndPressesScan) {
     EXPECT_EQ(object->accNavigate(NAVDIR_NEXT, childVariant(11), &next), S_FALSE);
 
     // The keyboard focus, followed by a focus event.
-    hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, recordEvent,
+    hook = SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_VALUECHANGE, nullptr, recordEvent,
                            product->info.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
     std::string error;
@@ -203,23 +204,35 @@ TEST_F(e2eAccessible, aScreenReaderReadsTheWindowAndPressesScan) {
     EXPECT_EQ(state(9) & (STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE),
               STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE);
 
-    // The scan button's default action starts a check; its end is announced.
+    // The scan button's default action starts a check; its end is announced. The four uses then
+    // follow the result as children 9 to 12, and the buttons move to 13 to 15.
     ASSERT_EQ(object->accDoDefaultAction(childVariant(9)), S_OK);
-    EXPECT_TRUE(pumpUntil([&] { return state(10) == STATE_SYSTEM_FOCUSABLE; }, busyMachineWaitMs))
+    EXPECT_TRUE(pumpUntil([&] { return state(14) == STATE_SYSTEM_FOCUSABLE; }, busyMachineWaitMs))
         << "save never became available";
     EXPECT_EQ(powerShellRuns(), 1);
-    EXPECT_TRUE(pumpUntil([] { return eventSeen(EVENT_OBJECT_STATECHANGE, 10); }, busyMachineWaitMs))
+    EXPECT_TRUE(pumpUntil([] { return eventSeen(EVENT_OBJECT_STATECHANGE, 14); }, busyMachineWaitMs))
         << "the save button's change was not announced";
-    EXPECT_TRUE(eventSeen(EVENT_OBJECT_NAMECHANGE, 9)) << "the scan label's change was not announced";
+    EXPECT_TRUE(eventSeen(EVENT_OBJECT_REORDER, CHILDID_SELF)) << "the new children were not announced";
+    ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 15);
+    for (long use = 0; use < 4; ++use) {
+        SCOPED_TRACE(use);
+        EXPECT_EQ(role(9 + use), ROLE_SYSTEM_STATICTEXT);
+        EXPECT_EQ(name(9 + use), useName(useKind(use)));
+        EXPECT_NE(value(9 + use).find('\n'), std::string::npos) << value(9 + use); // rating, estimate
+        const pixelRect row = useRowPlacesOf(W, size_t(use)).row;
+        EXPECT_EQ(hit({row.left + 30, row.top + 9}), 9 + use);
+    }
+    EXPECT_EQ(name(13), "Check hardware now");
+    EXPECT_TRUE(eventSeen(EVENT_OBJECT_NAMECHANGE, 13)) << "the scan label's change was not announced";
     EXPECT_TRUE(eventSeen(EVENT_OBJECT_NAMECHANGE, 7)) << "the status line's change was not announced";
     EXPECT_TRUE(eventSeen(EVENT_OBJECT_VALUECHANGE, 1)) << "the first card's change was not announced";
     EXPECT_TRUE(eventSeen(EVENT_OBJECT_VALUECHANGE, 8)) << "the result's change was not announced";
-    EXPECT_EQ(name(9), "Check hardware now");
     EXPECT_EQ(name(7), "Hardware check completed.");
     EXPECT_EQ(value(7), "100 %");
     EXPECT_NE(value(1), expected[0].value);
     EXPECT_NE(value(8), expected[7].value);
 
-    ASSERT_EQ(object->accDoDefaultAction(childVariant(11)), S_OK);
+    ASSERT_EQ(object->accDoDefaultAction(childVariant(15)), S_OK);
     EXPECT_EQ(exitStatus(), "0");
 }

@@ -8,6 +8,7 @@
 #include "platform/ui_language.h"
 #include "render/fonts.h"
 #include "render/logo.h"
+#include "text/format.h"
 
 namespace fs = std::filesystem;
 
@@ -103,7 +104,16 @@ const auto* const painting = testing::AddGlobalTestEnvironment(new paintingEnvir
 } // namespace
 
 shownState failedState(const std::string& error) {
-    return {false, 100, tr("failed"), error, "", nullptr};
+    // The kind the product gives each of its error texts, for the hint the panel shows.
+    const auto startsWith = [&error](const std::string& start) { return error.rfind(start, 0) == 0; };
+    checkFailure failure = failureUnreadable;
+    if (startsWith(tr("powershell_error")))
+        failure = failurePowerShell;
+    else if (startsWith(tr("unexpected_error")))
+        failure = failureUnexpected;
+    else if (startsWith(format(tr("err_query_timeout"), {int64_t(0)}).substr(0, 20)))
+        failure = failureTimeout;
+    return {false, 100, tr("failed"), error, "", nullptr, failure};
 }
 
 bool modeIs(const char* mode) {

@@ -37,6 +37,7 @@ std::vector<std::string> reportLines(const std::string& report);
 size_t firstBenchmarkLine(const std::vector<std::string>& lines);
 
 bool parseMeasured(const std::string& report, measuredValues& m);
+// A failed check as the window shows it, with the kind of failure the product gives that error.
 shownState failedState(const std::string& error);
 
 // True when the test program runs in the environment TONVELO_E2E_MODE names.

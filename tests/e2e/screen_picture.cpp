@@ -37,8 +37,8 @@ keyboardFocusRecord expectedFocus;
 namespace {
 
 void showState(const shownState& state) {
-    writeScanState(
-        {state.scanning, state.progress, state.stage, state.result, state.errorText, state.report});
+    writeScanState({state.scanning, state.progress, state.stage, state.result, state.errorText, state.report,
+                    state.failure});
 }
 
 } // namespace

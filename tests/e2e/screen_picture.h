@@ -12,6 +12,7 @@
 
 #include "render/panels.h"
 #include "scan/hardware_result.h"
+#include "scan/powershell_query.h"
 
 struct picture {
     int32_t W = 0;
@@ -36,6 +37,7 @@ struct shownState {
     std::string errorText;
     std::string report;
     std::shared_ptr<const HardwareResult> result;
+    checkFailure failure = failureNone;
 };
 
 // The keyboard focus and its ring in the pictures painted below; none unless a test sets it.

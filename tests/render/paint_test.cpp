@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "evaluation/use_rows.h"
 #include "render/buttons.h"
+#include "render/fonts.h"
 #include "render/logo.h"
 #include "render/panels.h"
 #include "render_fixture.h"
 #include "text/catalogue.h"
+#include "text/utf8.h"
 #include "view/palette.h"
+#include "view/panel_content.h"
 
 namespace {
 
@@ -193,11 +198,101 @@ TEST_F(paintTest, succeededShowsLevelCardsAndFullBar) {
     }
 }
 
-TEST_F(paintTest, failedShowsInitialLookWithFullBar) {
-    paint(failedCheck("PowerShell is missing"));
-    const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
-    expectProbes(picture_, join({fixedProbes(), accentProbes(accents), barProbes(W - 53),
-                                 badgeProbes(neutral), saveProbes(false)}));
+// In both languages: the error on the panel's first text line and the hint below it.
+TEST_F(paintTest, failedShowsInitialCardsWithAFullBarInTheCriticalColour) {
+    for (bool german : {false, true}) {
+        SCOPED_TRACE(german ? "de" : "en");
+        const languageScope language(german);
+        scopedScanState state(failedCheck("PowerShell is missing", failureTimeout));
+        picture_.clear(colorWindowBackground);
+        paintClient(picture_.dc(), W, H);
+        const colorRef accents[6] = {neutral, neutral, neutral, neutral, neutral, neutral};
+        expectProbes(picture_, join({fixedProbes(),
+                                     accentProbes(accents),
+                                     badgeProbes(neutral),
+                                     saveProbes(false),
+                                     {{"bar, first column", 53, barRow, critRed},
+                                      {"bar, middle", W / 2, barRow, critRed},
+                                      {"bar, last column", W - 54, barRow, critRed},
+                                      {"right of the bar", W - 53, barRow, panelLine}}}));
+        EXPECT_GT(picture_.changedInside(54, 530, W - 54, 549, colorCardFill), 100) << "the error";
+        EXPECT_GT(picture_.changedInside(54, 550, W - 54, 569, colorCardFill), 100) << "the hint";
+    }
+}
+
+// After a successful check the result panel holds four rows, each with a dot in its rating's
+// colour and its texts, in both languages; at 144 dpi (the picture at 1.5) the dots sit at their
+// scaled places. The texts of each row fit their cells without being cut.
+TEST(useRowsPicture, dotsInTheRatingColoursInBothLanguagesAt96And144Dpi) {
+    for (bool german : {false, true}) {
+        const languageScope language(german);
+        for (bool strong : {true, false}) {
+            const std::shared_ptr<const HardwareResult> result = evaluatedResult(strong);
+            const checkAnswer answer = answerOf(*result);
+            for (double factor : {1.0, 1.5}) {
+                SCOPED_TRACE(testing::Message()
+                             << (german ? "de" : "en") << (strong ? " strong" : " weak") << " at " << factor);
+                const int32_t width = int32_t(W * factor), height = int32_t(H * factor);
+                canvas picture(width, height);
+                const scopedScanState state(succeededCheck(result, 100));
+                paintScaled(picture.dc(), {factor, W, H});
+                for (size_t i = 0; i < useCount; ++i) {
+                    const useRowPlaces at = useRowPlacesOf(W, i);
+                    const int32_t x = int32_t((at.dot.left + at.dot.right) / 2.0 * factor);
+                    const int32_t y = int32_t((at.dot.top + at.dot.bottom) / 2.0 * factor);
+                    EXPECT_EQ(colorText(picture.pixel(x, y)), colorText(accentColor(answer.uses[i].state)))
+                        << "dot of row " << i;
+                    // Text in each cell: the name, the rating and the estimate are drawn.
+                    for (const pixelRect& cell : {at.name, at.rating, at.estimate}) {
+                        EXPECT_GT(picture.changedInside(int32_t(cell.left * factor),
+                                                        int32_t(cell.top * factor),
+                                                        int32_t(cell.right * factor),
+                                                        int32_t(cell.bottom * factor), colorCardFill),
+                                  20)
+                            << "row " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The widest texts a row can hold fit their cells in both languages with the fonts the panel draws
+// them in (at 144 dpi the same fonts are drawn through the world transform at 1.5).
+TEST(useRowsPicture, theWidestRowTextsFitTheirCells) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    const useRowPlaces at = useRowPlacesOf(W, 0);
+    auto widthIn = [dc](HFONT font, const std::string& text) {
+        const HGDIOBJ old = SelectObject(dc, font);
+        const std::u16string wide = toUtf16(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(wide.c_str()), int(wide.size()), &size);
+        SelectObject(dc, old);
+        return int32_t(size.cx);
+    };
+    for (bool german : {false, true}) {
+        const languageScope language(german);
+        SCOPED_TRACE(german ? "de" : "en");
+        for (size_t i = 0; i < useCount; ++i)
+            EXPECT_LE(widthIn(fonts.fontButton, useName(useKind(i))), widthOf(at.name))
+                << useName(useKind(i));
+        for (useRating rating : {ratingGood, ratingLimited, ratingNot})
+            EXPECT_LE(widthIn(fonts.fontBody, ratingText(rating)), widthOf(at.rating)) << ratingText(rating);
+        songEstimate made;
+        made.outcome = estimateMade;
+        for (estimatePath path : {estimatePath::gpu, estimatePath::cpu}) {
+            made.path = path;
+            for (double seconds : {58.0, 540.0, 6900.0, 9000.0}) {
+                made.seconds = seconds;
+                EXPECT_LE(widthIn(fonts.fontBody, estimateText(made)), widthOf(at.estimate))
+                    << estimateText(made);
+            }
+        }
+        const songEstimate none;
+        EXPECT_LE(widthIn(fonts.fontBody, estimateText(none)), widthOf(at.estimate)) << estimateText(none);
+    }
+    DeleteDC(dc);
 }
 
 TEST_F(paintTest, hoverLooks) {

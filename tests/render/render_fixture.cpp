@@ -103,6 +103,8 @@ std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {
         r.SSE42 = r.AVX = r.AVX2 = true;
         r.FreeDiskGB = 812.4;
         r.CPUGOps = 9.81;
+        r.CPUVectorGFLOPS = 1450;
+        r.GPUComputeGFLOPS = 42000;
         r.MemoryGBps = 21.7;
         r.DiskWriteMBps = 2650;
         r.DiskReadMBps = 3410;
@@ -122,6 +124,7 @@ std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {
         r.SSE42 = r.AVX = r.AVX2 = true;
         r.FreeDiskGB = 35.2;
         r.CPUGOps = 2.41;
+        r.CPUVectorGFLOPS = 140;
         r.MemoryGBps = 7.9;
         r.DiskWriteMBps = 410;
         r.DiskReadMBps = 520;

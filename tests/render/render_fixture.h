@@ -68,10 +68,11 @@ inline scanSetup succeededCheck(std::shared_ptr<const HardwareResult> result, in
     setup.report = "report";
     return setup;
 }
-inline scanSetup failedCheck(std::string errorText) {
+inline scanSetup failedCheck(std::string errorText, checkFailure failure = failurePowerShell) {
     scanSetup setup;
     setup.progress = 100;
     setup.errorText = std::move(errorText);
+    setup.failure = failure;
     return setup;
 }
 

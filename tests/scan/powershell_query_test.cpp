@@ -176,6 +176,8 @@ TEST_F(powerShellTest, failuresGiveTheirErrorTexts) {
         const powerShellOutcome outcome = query(r.out, r.err, r.exitStatus);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.error, r.expected);
+        // The kind follows the text: a failed run is PowerShell's, everything else unreadable.
+        EXPECT_EQ(outcome.failure, r.expected.rfind(prefix, 0) == 0 ? failurePowerShell : failureUnreadable);
     }
 }
 
@@ -191,6 +193,7 @@ TEST_F(powerShellTest, aQueryWithATimeLimitFailsWhenPowerShellHangs) {
     const powerShellOutcome hung = collectPowerShellInfoWithin(std::chrono::seconds(1));
     EXPECT_FALSE(hung.ok);
     EXPECT_EQ(hung.error, "Windows did not answer the system query within 1 s.");
+    EXPECT_EQ(hung.failure, failureTimeout);
 }
 
 // Neither a relative PATH entry nor the current directory may lead to a powershell.exe there.

@@ -8,12 +8,14 @@ void writeScanState(const scanSetup& setup) {
     scanState.progress = setup.progress;
     scanState.stage = setup.stage;
     scanState.result = setup.result;
+    scanState.answer = setup.result ? std::make_shared<const checkAnswer>(answerOf(*setup.result)) : nullptr;
     scanState.errorText = setup.errorText;
+    scanState.failure = setup.failure;
     scanState.report = setup.report;
 }
 
 scanSetup readScanSetup() {
     readLock guard(scanState.lock);
-    return {scanState.scanning, scanState.progress,  scanState.stage,
-            scanState.result,   scanState.errorText, scanState.report};
+    return {scanState.scanning,  scanState.progress, scanState.stage,  scanState.result,
+            scanState.errorText, scanState.report,   scanState.failure};
 }

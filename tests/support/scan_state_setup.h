@@ -15,9 +15,11 @@ struct scanSetup {
     std::shared_ptr<const HardwareResult> result;
     std::string errorText;
     std::string report;
+    checkFailure failure = failureNone;
 };
 
-// Writes every field of the scan state under its lock; scanSetup{} is the state at start.
+// Writes every field of the scan state under its lock; scanSetup{} is the state at start. The
+// answer is built from the result in the current language, as the worker builds it.
 void writeScanState(const scanSetup& setup);
 
 // The fields scanSetup holds, read under the lock.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/language_scope.h"
@@ -153,4 +154,59 @@ TEST(accessibleChildren, changesBetweenAnnouncements) {
     for (const childChange& c : saveable)
         if (c.child == 10) saveStateChanged = c.state;
     EXPECT_TRUE(saveStateChanged);
+}
+
+// After a successful check each use is one child between the result and the buttons: named by the
+// use, valued by rating, estimate and what limits it, found where its row is drawn. Announcements
+// compare the buttons with themselves although the rows moved them.
+TEST(accessibleChildren, eachUseRowIsOneChild) {
+    const languageScope english(false);
+    auto result = std::make_shared<HardwareResult>();
+    result->Cards.assign(6, {"Label", "Value", "Detail", cardOK});
+    checkAnswer answer;
+    for (size_t i = 0; i < useCount; ++i) {
+        answer.uses[i].name = "Use " + std::to_string(i);
+        answer.uses[i].ratingText = "not recommended";
+        answer.uses[i].state = cardCritical;
+        answer.uses[i].estimateText = "about 3 min · processor";
+        answer.uses[i].limitText = "needs 6 threads; this PC has 2";
+    }
+    answer.uses[0].ratingText = "suitable";
+    answer.uses[0].limitText.clear();
+    scanView done;
+    done.hasReport = true;
+    done.result = result;
+    done.answer = std::make_shared<const checkAnswer>(answer);
+    const std::vector<accessibleChild> children = accessibleChildren(done, W, H, {});
+    ASSERT_EQ(children.size(), 15u);
+    EXPECT_EQ(children[8].name, "Use 0");
+    EXPECT_EQ(children[8].value, "suitable\nabout 3 min · processor");
+    EXPECT_EQ(children[11].name, "Use 3");
+    EXPECT_EQ(children[11].value,
+              "not recommended\nabout 3 min · processor\nLimited by: needs 6 threads; this PC has 2");
+    for (long child = 9; child <= 12; ++child) {
+        const pixelRect place = children[size_t(child - 1)].place;
+        EXPECT_EQ(children[size_t(child - 1)].role, roleStaticText);
+        EXPECT_EQ(childAt(children, place.left + 30, place.top + 9), child);
+    }
+    // A point of the result panel outside the rows is the panel.
+    EXPECT_EQ(childAt(children, W - 60, 560), 8);
+    EXPECT_EQ(childOfButton(children, buttonScan), 13);
+
+    scanView during;
+    during.scanning = true;
+    during.stage = "Evaluating";
+    for (const childChange& c : changesBetween(accessibleChildren(during, W, H, {}), children)) {
+        SCOPED_TRACE(c.child);
+        EXPECT_TRUE(c.child <= 8 || c.child >= 13) << "a new row is not a changed child";
+        if (c.child == 13) {
+            EXPECT_TRUE(c.name); // "Check in progress …" -> "Check hardware now"
+        }
+        if (c.child == 14) {
+            EXPECT_TRUE(c.state); // save is enabled now
+        }
+    }
+    const std::vector<childChange> back = changesBetween(children, accessibleChildren(during, W, H, {}));
+    ASSERT_FALSE(back.empty());
+    EXPECT_LE(back.back().child, 11);
 }

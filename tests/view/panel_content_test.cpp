@@ -44,6 +44,8 @@ TEST_F(panelContent, statusLineAndShownPercentage) {
         progressContent content = progressFor(c.scanning, c.progress, c.stage, c.errorText, c.hasResult);
         EXPECT_EQ(content.status, c.status);
         EXPECT_EQ(content.percent, c.percent);
+        // The bar turns to the critical colour only after a check that ended in an error.
+        EXPECT_EQ(content.failed, !c.scanning && std::string(c.errorText) != "");
     }
 }
 
@@ -98,31 +100,141 @@ TEST_F(panelContent, cardsToShow) {
 }
 
 TEST_F(panelContent, summaryByPhase) {
-    HardwareResult result;
-    result.Title = "Well suited";
-    result.Badge = "GOOD";
-    result.Summary = "Summary text";
-    result.Level = levelGood;
+    auto result = std::make_shared<HardwareResult>();
+    result->Title = "Well suited";
+    result->Badge = "GOOD";
+    result->Summary = "Summary text. Vocal extraction: suitable.";
+    result->Level = levelGood;
 
-    summaryContent running = summaryFor(nullptr, true);
-    EXPECT_EQ(running.title, "Hardware is being analysed");
-    EXPECT_EQ(running.badge, "Checking");
-    EXPECT_EQ(running.badgeColor, colorAccentCyan);
+    scanView running;
+    running.scanning = true;
+    summaryContent runningSummary = summaryFor(running);
+    EXPECT_EQ(runningSummary.title, "Hardware is being analysed");
+    EXPECT_EQ(runningSummary.badge, "Checking");
+    EXPECT_EQ(runningSummary.badgeColor, colorAccentCyan);
 
-    summaryContent done = summaryFor(&result, false);
-    EXPECT_EQ(done.title, "Well suited");
-    EXPECT_EQ(done.badge, "GOOD");
-    EXPECT_EQ(done.text, "Summary text");
-    EXPECT_EQ(done.badgeColor, colorAccentCyan);
+    // Beside the rows the summary leaves out its sentence of ratings.
+    scanView done;
+    done.result = result;
+    done.answer = std::make_shared<const checkAnswer>(checkAnswer{{}, "Summary text."});
+    summaryContent doneSummary = summaryFor(done);
+    EXPECT_EQ(doneSummary.title, "Well suited");
+    EXPECT_EQ(doneSummary.badge, "GOOD");
+    EXPECT_EQ(doneSummary.text, "Summary text.");
+    EXPECT_EQ(doneSummary.badgeColor, colorAccentCyan);
 
-    summaryContent idle = summaryFor(nullptr, false);
+    summaryContent idle = summaryFor(scanView{});
     EXPECT_EQ(idle.title, "No hardware check has been performed");
     EXPECT_EQ(idle.badge, "Not checked");
     EXPECT_EQ(idle.text, tr("summary_initial_detail"));
     EXPECT_EQ(idle.badgeColor, colorAccentViolet);
 
     germanUI = true;
-    EXPECT_EQ(summaryFor(nullptr, false).badge, "Noch nicht geprüft");
+    EXPECT_EQ(summaryFor(scanView{}).badge, "Noch nicht geprüft");
+}
+
+// After a failed check: "Hardware check failed", the error and one hint for its kind, in both
+// languages; the badge stays as before any check.
+TEST_F(panelContent, failedCheckNamesItsFailureAndAHint) {
+    struct testCase {
+        checkFailure failure;
+        const char* hintKey;
+    };
+    const testCase cases[] = {{failurePowerShell, "hint_powershell"},
+                              {failureTimeout, "hint_timeout"},
+                              {failureUnreadable, "hint_unreadable"},
+                              {failureUnexpected, "hint_unexpected"}};
+    for (bool german : {false, true}) {
+        germanUI = german;
+        for (const testCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.hintKey << (german ? " de" : " en"));
+            scanView failed;
+            failed.errorText = "The error";
+            failed.failure = c.failure;
+            const summaryContent shown = summaryFor(failed);
+            EXPECT_EQ(shown.title, german ? "Prüfung fehlgeschlagen" : "Hardware check failed");
+            EXPECT_EQ(shown.text, "The error\n" + tr(c.hintKey));
+            EXPECT_EQ(shown.badge, tr("not_checked"));
+            EXPECT_EQ(shown.badgeColor, colorAccentViolet);
+            EXPECT_FALSE(failureHint(c.failure).empty());
+        }
+        // Hints differ by kind.
+        EXPECT_NE(failureHint(failurePowerShell), failureHint(failureTimeout));
+        EXPECT_NE(failureHint(failureTimeout), failureHint(failureUnreadable));
+    }
+    // An error without a known kind still reads as failed, without a hint.
+    scanView unknown;
+    unknown.errorText = "The error";
+    EXPECT_EQ(summaryFor(unknown).text, "The error");
+    EXPECT_TRUE(useRowsToShow(unknown).empty());
+}
+
+// Four rows only after a successful check, each in its rating's colour with its texts and, unless
+// suitable, what limits it.
+TEST_F(panelContent, useRowsAfterASuccessfulCheck) {
+    auto result = std::make_shared<HardwareResult>();
+    result->Level = levelLimited;
+    checkAnswer answer;
+    const useRating ratings[4] = {ratingGood, ratingLimited, ratingNot, ratingNot};
+    const cardState states[4] = {cardOK, cardWarning, cardCritical, cardCritical};
+    for (size_t i = 0; i < useCount; ++i) {
+        answer.uses[i].name = "Use " + std::to_string(i);
+        answer.uses[i].rating = ratings[i];
+        answer.uses[i].ratingText = "rating " + std::to_string(i);
+        answer.uses[i].state = states[i];
+        answer.uses[i].estimateText = "about " + std::to_string(i) + " s · processor";
+        if (i > 0) answer.uses[i].limitText = "needs " + std::to_string(i);
+    }
+    scanView done;
+    done.result = result;
+    done.answer = std::make_shared<const checkAnswer>(answer);
+    const std::vector<useRowContent> rows = useRowsToShow(done);
+    ASSERT_EQ(rows.size(), 4u);
+    const colorRef dots[4] = {colorAccentGreen, colorAccentYellow, colorAccentRed, colorAccentRed};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].dot, dots[i]);
+        EXPECT_EQ(rows[i].name, answer.uses[i].name);
+        EXPECT_EQ(rows[i].rating, answer.uses[i].ratingText);
+        EXPECT_EQ(rows[i].estimate, answer.uses[i].estimateText);
+        EXPECT_EQ(rows[i].limit, i == 0 ? "" : "Limited by: needs " + std::to_string(i));
+    }
+
+    scanView running = done;
+    running.scanning = true;
+    EXPECT_TRUE(useRowsToShow(running).empty());
+    EXPECT_TRUE(useRowsToShow(scanView{}).empty());
+}
+
+// The rows stay inside the result panel, below the title and above the privacy line, each inside
+// its row; the summary text beside them does not overlap them.
+TEST_F(panelContent, useRowsLayOutInsideTheResultPanel) {
+    for (int32_t W : {1144, 1154}) {
+        const int32_t H = W == 1144 ? 721 : 735;
+        const pixelRect panel = summaryPanelRect(W, H);
+        const pixelRect text = summaryTextRect(W, H, true);
+        for (size_t i = 0; i < useCount; ++i) {
+            SCOPED_TRACE(testing::Message() << W << " row " << i);
+            const useRowPlaces at = useRowPlacesOf(W, i);
+            EXPECT_GT(at.row.top, 524);        // below the title and badge
+            EXPECT_LE(at.row.bottom, H - 118); // above the privacy line
+            EXPECT_GT(at.row.left, panel.left);
+            EXPECT_LT(at.row.right, text.left);
+            for (const pixelRect& part : {at.dot, at.name, at.rating, at.estimate}) {
+                EXPECT_GE(part.left, at.row.left);
+                EXPECT_LE(part.right, at.row.right);
+                EXPECT_GE(part.top, at.row.top);
+                EXPECT_LE(part.bottom, at.row.bottom);
+            }
+            EXPECT_LE(at.dot.right, at.name.left);
+            EXPECT_LE(at.name.right, at.rating.left);
+            EXPECT_LE(at.rating.right, at.estimate.left);
+            if (i > 0) {
+                EXPECT_EQ(at.row.top, useRowPlacesOf(W, i - 1).row.bottom);
+            }
+        }
+        EXPECT_EQ(summaryTextRect(W, H, false).left, 54);
+    }
 }
 
 TEST_F(panelContent, levelAndAccentColours) {

@@ -5,6 +5,8 @@
 #include <oleacc.h>
 
 #include "evaluation/cards.h"
+#include "evaluation/evaluate.h"
+#include "evaluation/use_rows.h"
 #include "support/scan_state_setup.h"
 #include "text/catalogue.h"
 #include "view/panel_content.h"
@@ -78,14 +80,14 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
          {"Value 0\nDetail 0", "Value 1\nDetail 1", "Value 2\nDetail 2", "Value 3\nDetail 3",
           "Value 4\nDetail 4", "Value 5"},
          {ROLE_SYSTEM_PROGRESSBAR, "Hardware check completed.", "100 %", true},
-         "Well suited\nGood\nRuns every feature.",
+         "Well suited\nGood\n" + summaryWithoutRatings(*sample),
          "Check hardware now",
          true},
         {"failed",
          {false, 100, "failed", nullptr, "boom", ""},
          std::vector<std::string>(6, ""),
          {ROLE_SYSTEM_PROGRESSBAR, "Hardware check failed: boom", "100 %", true},
-         initialSummary,
+         "Hardware check failed\nNot checked\nboom",
          "Check hardware now",
          false},
     };
@@ -93,7 +95,14 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
         SCOPED_TRACE(p.what);
         writeScanState(p.state);
         const std::vector<accessibleChild> items = accessibleChildrenOf(window);
-        ASSERT_EQ(items.size(), 11u);
+        // After a success the four uses follow the result, one child each.
+        const size_t rows = p.state.result ? 4 : 0;
+        ASSERT_EQ(items.size(), 11u + rows);
+        for (size_t i = 0; i < rows; ++i) {
+            EXPECT_EQ(items[8 + i].role, ROLE_SYSTEM_STATICTEXT);
+            EXPECT_EQ(items[8 + i].name, useName(useKind(i)));
+            EXPECT_EQ(items[8 + i].value.rfind(useRows(*p.state.result)[i].ratingText + "\n", 0), 0u);
+        }
         for (size_t i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
             const std::string label = p.state.result ? "Label " + std::to_string(i) : placeholders[i].Label;
@@ -117,13 +126,13 @@ TEST_F(accessibleItemsTest, childrenNameTheTextsThePanelsDraw) {
                                         {ROLE_SYSTEM_PUSHBUTTON, "Close", "", true}};
         for (size_t b = 0; b < 3; ++b) {
             SCOPED_TRACE(buttons[b].name);
-            const accessibleChild& item = items[8 + b];
+            const accessibleChild& item = items[8 + rows + b];
             EXPECT_EQ(item.role, buttons[b].role);
             EXPECT_EQ(item.name, buttons[b].name);
             EXPECT_EQ(item.value, "");
             EXPECT_EQ(item.button, buttonID(b + 1));
             EXPECT_EQ(item.available, buttons[b].available);
-            EXPECT_EQ(childOfButton(items, buttonID(b + 1)), long(9 + b));
+            EXPECT_EQ(childOfButton(items, buttonID(b + 1)), long(9 + rows + b));
         }
     }
     EXPECT_EQ(childOfButton(accessibleChildrenOf(window), 0), CHILDID_SELF);
