@@ -5,24 +5,12 @@
 
 #include <immintrin.h>
 
-void runChainsAvx2Fma(float* x, std::int64_t pairs, const vectorChainMap& map) {
-    const __m256 firstScale = _mm256_set1_ps(map.FirstScale);
-    const __m256 firstAdd = _mm256_set1_ps(map.FirstAdd);
-    const __m256 secondScale = _mm256_set1_ps(map.SecondScale);
-    const __m256 secondAdd = _mm256_set1_ps(map.SecondAdd);
-    __m256 c[vectorChains];
-#pragma GCC unroll 12
-    for (int k = 0; k < vectorChains; ++k)
-        c[k] = _mm256_loadu_ps(x + k * 8);
-    for (std::int64_t i = 0; i < pairs; ++i) {
-#pragma GCC unroll 12
-        for (int k = 0; k < vectorChains; ++k)
-            c[k] = _mm256_fmadd_ps(c[k], firstScale, firstAdd);
-#pragma GCC unroll 12
-        for (int k = 0; k < vectorChains; ++k)
-            c[k] = _mm256_fmadd_ps(c[k], secondScale, secondAdd);
-    }
-#pragma GCC unroll 12
-    for (int k = 0; k < vectorChains; ++k)
-        _mm256_storeu_ps(x + k * 8, c[k]);
-}
+#define CHAIN_VECTOR __m256
+#define CHAIN_LANES 8
+#define CHAIN_SET1(f) _mm256_set1_ps(f)
+#define CHAIN_LOAD(p) _mm256_loadu_ps(p)
+#define CHAIN_STORE(p, v) _mm256_storeu_ps(p, v)
+#define CHAIN_STEP(v, m, a) _mm256_fmadd_ps(v, m, a)
+
+void runChainsAvx2Fma(float* x, std::int64_t pairs, const vectorChainMap& map)
+#include "scan/vector_chain_body.inc"

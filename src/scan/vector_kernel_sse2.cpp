@@ -4,24 +4,12 @@
 
 #include <immintrin.h>
 
-void runChainsSse2(float* x, std::int64_t pairs, const vectorChainMap& map) {
-    const __m128 firstScale = _mm_set1_ps(map.FirstScale);
-    const __m128 firstAdd = _mm_set1_ps(map.FirstAdd);
-    const __m128 secondScale = _mm_set1_ps(map.SecondScale);
-    const __m128 secondAdd = _mm_set1_ps(map.SecondAdd);
-    __m128 c[vectorChains];
-#pragma GCC unroll 12
-    for (int k = 0; k < vectorChains; ++k)
-        c[k] = _mm_loadu_ps(x + k * 4);
-    for (std::int64_t i = 0; i < pairs; ++i) {
-#pragma GCC unroll 12
-        for (int k = 0; k < vectorChains; ++k)
-            c[k] = _mm_add_ps(_mm_mul_ps(c[k], firstScale), firstAdd);
-#pragma GCC unroll 12
-        for (int k = 0; k < vectorChains; ++k)
-            c[k] = _mm_add_ps(_mm_mul_ps(c[k], secondScale), secondAdd);
-    }
-#pragma GCC unroll 12
-    for (int k = 0; k < vectorChains; ++k)
-        _mm_storeu_ps(x + k * 4, c[k]);
-}
+#define CHAIN_VECTOR __m128
+#define CHAIN_LANES 4
+#define CHAIN_SET1(f) _mm_set1_ps(f)
+#define CHAIN_LOAD(p) _mm_loadu_ps(p)
+#define CHAIN_STORE(p, v) _mm_storeu_ps(p, v)
+#define CHAIN_STEP(v, m, a) _mm_add_ps(_mm_mul_ps(v, m), a)
+
+void runChainsSse2(float* x, std::int64_t pairs, const vectorChainMap& map)
+#include "scan/vector_chain_body.inc"
