@@ -3,8 +3,12 @@
 //                   it through the product's own start-up pieces and repaints it 100 times)
 //   first_paint_ms  median time from CreateProcess of the product to its first complete
 //                   picture (the last element drawn, the close button, has its colour)
+//   first_paint_vs_bare
+//                   median over pairs of starts of the product's first paint divided by that of a
+//                   bare window started right after it: Wine's start-up time swings from run to
+//                   run by more than the product adds, and the two of a pair meet the same load
 //   idle_cpu_pct    processor time the idle product takes over 5 s, in percent of one core
-// Options: --rounds N (product starts for first_paint_ms, default 5).
+// Options: --rounds N (3 x N pairs of starts, default 5).
 #include <windows.h>
 
 #include <algorithm>
@@ -110,7 +114,7 @@ struct product {
 
 // Starts the product and waits until its first picture is complete; returns the milliseconds
 // it took, or a negative value when it did not get there within 60 s.
-double startAndWaitForFirstPaint(product& p, const std::wstring& exe = windowsPath(TONVELO_PRODUCT_EXE)) {
+double startAndWaitForFirstPaint(product& p, const std::wstring& exe) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -166,39 +170,44 @@ int main(int argc, char** argv) {
                 median(paints), *std::min_element(paints.begin(), paints.end()),
                 *std::max_element(paints.begin(), paints.end()));
 
-    // One start first, not counted: Wine's first GUI start after a quiet spell can stall.
-    {
+    // One start of each first, not counted: Wine's first GUI start after a quiet spell can stall.
+    const std::wstring productExe = windowsPath(TONVELO_PRODUCT_EXE);
+    const std::wstring bareExe = windowsPath(TONVELO_BARE_WINDOW_EXE);
+    for (const std::wstring& exe : {productExe, bareExe}) {
         product warmUp;
-        startAndWaitForFirstPaint(warmUp);
+        startAndWaitForFirstPaint(warmUp, exe);
     }
-    std::vector<double> firstPaints;
-    for (int i = 0; i < rounds; ++i) {
-        product p;
-        const double ms = startAndWaitForFirstPaint(p);
-        if (ms < 0) {
-            std::printf("the product did not paint within 60 s\n");
-            return 1;
+    // The two windows by turns, so that each pair meets the same load.
+    std::vector<double> firstPaints, bareFirstPaints, pairRatios;
+    for (int i = 0; i < rounds * 3; ++i) {
+        double ms[2] = {};
+        for (int which = 0; which < 2; ++which) {
+            product p;
+            ms[which] = startAndWaitForFirstPaint(p, which == 0 ? productExe : bareExe);
+            if (ms[which] < 0) {
+                std::printf("the %s did not paint within 60 s\n", which == 0 ? "product" : "bare window");
+                return 1;
+            }
         }
-        firstPaints.push_back(ms);
+        firstPaints.push_back(ms[0]);
+        bareFirstPaints.push_back(ms[1]);
+        pairRatios.push_back(ms[0] / ms[1]);
     }
     std::printf("first paint:");
     for (double ms : firstPaints)
         std::printf(" %.1f", ms);
-    std::printf(" ms\n");
-
-    // The same measurement of a window that does nothing else: what Wine itself takes.
-    std::vector<double> bareFirstPaints;
-    for (int i = 0; i < rounds; ++i) {
-        product p;
-        bareFirstPaints.push_back(startAndWaitForFirstPaint(p, windowsPath(TONVELO_BARE_WINDOW_EXE)));
-    }
+    std::printf(" ms, median %.1f ms\n", median(firstPaints));
     std::printf("first paint of a bare window (Wine's floor):");
     for (double ms : bareFirstPaints)
         std::printf(" %.1f", ms);
     std::printf(" ms, median %.1f ms\n", median(bareFirstPaints));
+    std::printf("product / bare window, pair by pair:");
+    for (double r : pairRatios)
+        std::printf(" %.3f", r);
+    std::printf("\n");
 
     product idle;
-    if (startAndWaitForFirstPaint(idle) < 0) return 1;
+    if (startAndWaitForFirstPaint(idle, productExe) < 0) return 1;
     Sleep(500); // let start-up work settle
     const double before = processCpuMilliseconds(idle.info.hProcess);
     const monotonic::time_point start = monotonic::now();
@@ -209,6 +218,7 @@ int main(int argc, char** argv) {
 
     std::printf("ratio paint_ms %.3f\n", median(paints));
     std::printf("ratio first_paint_ms %.1f\n", median(firstPaints));
+    std::printf("ratio first_paint_vs_bare %.3f\n", median(pairRatios));
     std::printf("ratio idle_cpu_pct %.2f\n", idlePercent);
     return 0;
 }
