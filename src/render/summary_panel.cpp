@@ -32,8 +32,8 @@ void drawSummary(HDC dc, int32_t W, int32_t H, const scanView& view) {
                  colorTextBright, textLineLeftEllipsis);
         drawText(dc, row.rating, at.rating.left, at.rating.top, at.rating.right, at.rating.bottom,
                  fonts.fontBody, colorTextStatus, textLineLeftEllipsis);
-        drawText(dc, row.estimate, at.estimate.left, at.estimate.top, at.estimate.right, at.estimate.bottom,
-                 fonts.fontBody, colorTextMuted, textLineLeftEllipsis);
+        drawText(dc, row.estimateShown, at.estimate.left, at.estimate.top, at.estimate.right,
+                 at.estimate.bottom, fonts.fontBody, colorTextMuted, textLineLeftEllipsis);
     }
     const pixelRect text = summaryTextRect(W, H, !rows.empty());
     drawText(dc, content.text, text.left, text.top, text.right, text.bottom,

@@ -134,6 +134,7 @@ constexpr catalogueEntry catalogue[] = {
     {"estimate_no_memory", "nicht genug Arbeitsspeicher", "not enough memory"},
     {"estimate_not_measured", "keine Schätzung: die Rechenleistung des Prozessors wurde nicht gemessen",
      "no estimate: the processor's speed was not measured"},
+    {"estimate_not_measured_short", "nicht gemessen", "not measured"},
     {"path_gpu", "Grafikkarte", "graphics card"},
     {"path_cpu", "Prozessor", "processor"},
     {"rec_os", "64-Bit-Windows 10 oder 11 ist erforderlich.", "64-bit Windows 10 or 11 is required."},

@@ -151,8 +151,11 @@ std::vector<useRowContent> useRowsToShow(const scanView& view) {
     if (view.scanning || view.result == nullptr || view.answer == nullptr) return rows;
     for (const useRow& use : view.answer->uses) {
         std::string limit = use.limitText.empty() ? "" : format(tr("limit_line"), {use.limitText});
-        rows.push_back(
-            {accentColor(use.state), use.name, use.ratingText, use.estimateText, std::move(limit)});
+        // The reason in full does not fit the column; the screen reader still reads it whole.
+        std::string shown = use.estimate.outcome == estimateNotMeasured ? tr("estimate_not_measured_short")
+                                                                        : use.estimateText;
+        rows.push_back({accentColor(use.state), use.name, use.ratingText, use.estimateText, std::move(shown),
+                        std::move(limit)});
     }
     return rows;
 }

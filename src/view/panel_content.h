@@ -81,8 +81,9 @@ struct useRowContent {
     colorRef dot = 0; // the palette's OK, warning or critical colour
     std::string name;
     std::string rating;
-    std::string estimate;
-    std::string limit; // "Limited by: needs 6 threads; this PC has 2"; empty when suitable
+    std::string estimate;      // in full, as the report gives it
+    std::string estimateShown; // what the row's column holds: the estimate, or in short why there is none
+    std::string limit;         // "Limited by: needs 6 threads; this PC has 2"; empty when suitable
 };
 
 // The rows to draw: four after a successful check, none otherwise.

@@ -291,6 +291,7 @@ TEST(useRowsPicture, theWidestRowTextsFitTheirCells) {
         }
         const songEstimate none;
         EXPECT_LE(widthIn(fonts.fontBody, estimateText(none)), widthOf(at.estimate)) << estimateText(none);
+        EXPECT_LE(widthIn(fonts.fontBody, tr("estimate_not_measured_short")), widthOf(at.estimate));
     }
     DeleteDC(dc);
 }

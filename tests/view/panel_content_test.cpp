@@ -183,8 +183,12 @@ TEST_F(panelContent, useRowsAfterASuccessfulCheck) {
         answer.uses[i].ratingText = "rating " + std::to_string(i);
         answer.uses[i].state = states[i];
         answer.uses[i].estimateText = "about " + std::to_string(i) + " s · processor";
+        answer.uses[i].estimate.outcome = estimateMade;
         if (i > 0) answer.uses[i].limitText = "needs " + std::to_string(i);
     }
+    // The last use without a figure to estimate from: its reason is too long for the column.
+    answer.uses[3].estimate.outcome = estimateNotMeasured;
+    answer.uses[3].estimateText = tr("estimate_not_measured");
     scanView done;
     done.result = result;
     done.answer = std::make_shared<const checkAnswer>(answer);
@@ -197,6 +201,8 @@ TEST_F(panelContent, useRowsAfterASuccessfulCheck) {
         EXPECT_EQ(rows[i].name, answer.uses[i].name);
         EXPECT_EQ(rows[i].rating, answer.uses[i].ratingText);
         EXPECT_EQ(rows[i].estimate, answer.uses[i].estimateText);
+        EXPECT_EQ(rows[i].estimateShown,
+                  i < 3 ? answer.uses[i].estimateText : tr("estimate_not_measured_short"));
         EXPECT_EQ(rows[i].limit, i == 0 ? "" : "Limited by: needs " + std::to_string(i));
     }
 
