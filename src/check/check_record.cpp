@@ -57,8 +57,6 @@ json keyedText(const std::string& text, std::string_view prefix) {
 // Per use, in the order and with the keys of "ratings": the estimate for a 4-minute song in
 // seconds with its range, the path, and the first failing condition of the rating.
 json estimateFields(const HardwareResult& r) {
-    static constexpr const char* keys[useCount] = {"vocalExtraction", "midiExtraction", "voiceCloning",
-                                                   "maximumQuality"};
     json estimates;
     for (const useRow& use : useRows(r)) {
         const bool made = use.estimate.outcome == estimateMade;
@@ -71,7 +69,7 @@ json estimateFields(const HardwareResult& r) {
         e["text"] = use.estimateText;
         e["limitedBy"] = use.limitKey.empty() ? json(nullptr) : json(use.limitKey);
         e["limitedByText"] = use.limitText.empty() ? json(nullptr) : json(use.limitText);
-        estimates[keys[use.use]] = e;
+        estimates[useDefinitionOf(use.use).jsonKey] = e;
     }
     return estimates;
 }
@@ -106,10 +104,13 @@ json hardwareFields(const HardwareResult& r) {
     h["diskWriteMBps"] = r.DiskWriteMBps;
     h["diskReadMBps"] = r.DiskReadMBps;
     h["cpuVectorGFLOPS"] = r.CPUVectorGFLOPS;
+    h["cpuVectorWallGFLOPS"] = r.CPUVectorWallGFLOPS;
+    h["busy"] = r.CPUBusyShare;
     h["cpuVectorPath"] = r.CPUVectorPath;
     h["gpuComputeGFLOPS"] = r.GPUComputeGFLOPS;
     h["d3d12FeatureLevel"] = r.D3D12FeatureLevel;
     h["directMLDevice"] = r.DirectMLDevice;
+    h["directMLError"] = r.DirectMLError;
     h["gpuTestError"] = r.GPUTestError;
     return h;
 }
@@ -156,10 +157,8 @@ std::string checkRecordJson(const HardwareResult* result, std::string_view error
         record["badge"] = r.Badge;
         record["summary"] = r.Summary;
         json ratings;
-        ratings["vocalExtraction"] = keyedText(r.VocalRating, "rating_");
-        ratings["midiExtraction"] = keyedText(r.MIDIRating, "rating_");
-        ratings["voiceCloning"] = keyedText(r.VoiceRating, "rating_");
-        ratings["maximumQuality"] = keyedText(r.MaxQualityRating, "rating_");
+        for (const useDefinition& use : useTable())
+            ratings[use.jsonKey] = keyedText(r.*use.ratingField, "rating_");
         record["ratings"] = ratings;
         record["estimates"] = estimateFields(r);
         json notes = json::array();

@@ -20,6 +20,16 @@ bool systemLibraryPresent(std::string_view library) {
     return fileExists(joinWindowsPath({environmentValue("SystemRoot"), "System32", library}));
 }
 
+// Why DirectML does not count, in the order a person would look: the library, then the device
+// it was asked for; empty where it counts.
+std::string directMLReason(bool library, const gpuTestOutcome& gpu) {
+    if (!library) return tr("directml_no_library");
+    if (gpu.DirectMLDevice) return {};
+    if (!gpu.DirectMLError.empty()) return gpu.DirectMLError;
+    if (!gpu.Error.empty()) return gpu.Error;
+    return tr("directml_no_device");
+}
+
 } // namespace
 
 scanOutcome runFullScan(const scanSteps& steps) {
@@ -55,6 +65,7 @@ scanOutcome runFullScan(const scanSteps& steps) {
     // Windows 10 1903 and later ship the library whether or not a device can run it: DirectML
     // counts where the library is there and DMLCreateDevice succeeded on the chosen adapter.
     record->DirectML = directMLLibrary && gpu.DirectMLDevice;
+    record->DirectMLError = directMLReason(directMLLibrary, gpu);
 
     setStage(46, tr("stage_cpu_bench"));
     record->CPUGOps = steps.cpu();

@@ -8,18 +8,6 @@
 
 namespace {
 
-// The calibration, one row per use in useKind order; docs/estimate.md gives its sources. A
-// better calibration is a change of one row.
-// clang-format off: one use a line, so the table reads as a table.
-constexpr useCalibration calibrations[useCount] = {
-    //  model class                                        cost  GPU: VRAM, eff., fixed  CPU: RAM, eff., fixed
-    {"hybrid waveform/spectrogram transformer, 4 stems", 50, {4, 0.10, 3}, {8, 0.08, 1}},
-    {"small convolutional pitch/note network", 1, {1, 0.005, 2}, {4, 0.05, 1}},
-    {"content encoder + pitch + neural vocoder", 110, {4, 0.10, 3}, {8, 0.08, 1}},
-    {"band-split transformer, 2 passes", 2140, {8, 0.15, 4}, {16, 0.10, 2}},
-};
-// clang-format on
-
 constexpr double twoHours = 7200;
 
 // A throughput counts only when it is a positive figure; 0 means not measured, and anything
@@ -28,18 +16,15 @@ bool measured(double gflops) {
     return gflops > 0;
 }
 
-// The estimate is made from the throughput as the report and the window state it, in whole
-// GFLOPS, so that anyone who reads the report can work it out again and two views of one check
-// never disagree over a fraction.
 double secondsOn(const useCalibration& c, const pathCalibration& path, double gflops) {
-    const double stated = std::max(1.0, std::round(gflops));
-    return path.fixedSeconds + songSeconds * c.gflopPerAudioSecond / (stated * path.efficiency);
+    return path.fixedSeconds + songSeconds * c.gflopPerAudioSecond / (statedGflops(gflops) * path.efficiency);
 }
 
 } // namespace
 
-const useCalibration& calibrationOf(useKind use) {
-    return calibrations[size_t(use) < useCount ? size_t(use) : 0];
+double statedGflops(double gflops) {
+    if (!measured(gflops)) return 0;
+    return std::max(1.0, std::round(gflops));
 }
 
 songEstimate estimateSong(useKind use, const HardwareResult& r) {
@@ -66,6 +51,13 @@ songEstimate estimateSong(useKind use, const HardwareResult& r) {
     return e;
 }
 
+songEstimate npuEstimate() {
+    songEstimate e;
+    e.outcome = estimateNotMeasuredOnNPU;
+    e.path = estimatePath::npu;
+    return e;
+}
+
 std::string durationText(double seconds) {
     if (seconds > twoHours) return tr("estimate_over_2h");
     const long wholeSeconds = std::lround(seconds);
@@ -73,7 +65,9 @@ std::string durationText(double seconds) {
     if (wholeSeconds < 60) return format("%d s", {wholeSeconds});
     long minutes = std::lround(seconds / 60);
     if (minutes > 10) minutes = 5 * std::lround(seconds / 300);
-    return format("%d min", {minutes});
+    if (minutes < 60) return format("%d min", {minutes});
+    if (minutes % 60 == 0) return format("%d h", {minutes / 60});
+    return format("%d h %d min", {minutes / 60, minutes % 60});
 }
 
 std::string aboutText(double seconds) {
@@ -87,6 +81,8 @@ std::string pathText(estimatePath path) {
         return tr("path_gpu");
     case estimatePath::cpu:
         return tr("path_cpu");
+    case estimatePath::npu:
+        return "NPU"; // the same word in every language
     case estimatePath::none:
         break;
     }
@@ -99,6 +95,8 @@ std::string pathKey(estimatePath path) {
         return "gpu";
     case estimatePath::cpu:
         return "cpu";
+    case estimatePath::npu:
+        return "npu";
     case estimatePath::none:
         break;
     }
@@ -111,6 +109,8 @@ std::string estimateText(const songEstimate& e) {
         return aboutText(e.seconds) + " · " + pathText(e.path);
     case estimateNotMeasured:
         return tr("estimate_not_measured");
+    case estimateNotMeasuredOnNPU:
+        return tr("estimate_not_measured_npu");
     case estimateNotEnoughMemory:
         break;
     }
@@ -118,6 +118,22 @@ std::string estimateText(const songEstimate& e) {
 }
 
 std::string rangeText(const songEstimate& e) {
-    if (e.outcome != estimateMade) return {};
+    // Past two hours at both ends the range would only repeat "more than 2 h".
+    if (e.outcome != estimateMade || e.low > twoHours) return {};
     return format(tr("estimate_range"), {durationText(e.low), durationText(e.high)});
+}
+
+std::string estimateWithRangeText(const songEstimate& e) {
+    const std::string range = rangeText(e);
+    if (range.empty()) return estimateText(e);
+    return aboutText(e.seconds) + " (" + range + ") · " + pathText(e.path);
+}
+
+bool ranWhileBusy(const HardwareResult& r) {
+    // The workers got less than 80 % of their wall time on a core.
+    return r.CPUBusyShare > 0.20;
+}
+
+std::string busyNote(const HardwareResult& r) {
+    return format(tr("note_busy"), {format("%d %%", {std::lround(r.CPUBusyShare * 100)})});
 }

@@ -11,16 +11,6 @@
 
 namespace {
 
-// Voice cloning runs acceptably on CUDA or DirectML with 6 GB of video memory, or on an NPU
-// whatever the video memory.
-bool voiceAcceleration(const HardwareResult& r) {
-    return (r.CUDA && r.VRAMGB >= 6) || r.NPU || (r.DirectML && r.VRAMGB >= 6);
-}
-
-bool qualityAcceleration(const HardwareResult& r) {
-    return (r.CUDA || r.NPU || r.DirectML) && r.VRAMGB >= 8;
-}
-
 // The working values of one evaluation.
 struct scoring {
     int64_t score = 0;
@@ -134,40 +124,6 @@ levelTexts textsOf(int64_t level) {
     }
 }
 
-// A GB figure of this PC in a limit text: cut, not rounded, to one decimal, so that a figure
-// just below a threshold never reads as the threshold ("needs 16 GB; this PC has 15.9 GB"),
-// and without decimals when it is whole.
-std::string gigabyteFigure(double gigabytes) {
-    if (!(gigabytes > 0)) return "0";
-    const double cut = std::floor(gigabytes * 10 + 1e-9) / 10;
-    return fixedPoint(cut, cut == std::floor(cut) ? 0 : 1);
-}
-
-useJudgement limitedBy(useRating rating, const char* key, std::string text) {
-    return {rating, key, std::move(text)};
-}
-
-useJudgement osLimit(useRating rating) {
-    return limitedBy(rating, "limit_os", tr("limit_os"));
-}
-
-useJudgement threadLimit(useRating rating, int64_t needed, const HardwareResult& r) {
-    return limitedBy(rating, "limit_threads", format(tr("limit_threads"), {needed, r.Threads}));
-}
-
-useJudgement memoryLimit(useRating rating, int64_t neededGB, const HardwareResult& r) {
-    return limitedBy(rating, "limit_memory", format(tr("limit_memory"), {neededGB, gigabyteFigure(r.RAMGB)}));
-}
-
-// A CUDA or DirectML card with too little video memory is named with its amount; without such a
-// card (or with its amount unknown) the need alone is said.
-useJudgement graphicsLimit(useRating rating, int64_t neededGB, const HardwareResult& r) {
-    if ((r.CUDA || r.DirectML) && r.VRAMGB > 0)
-        return limitedBy(rating, "limit_graphics_memory",
-                         format(tr("limit_graphics_memory"), {neededGB, gigabyteFigure(r.VRAMGB)}));
-    return limitedBy(rating, "limit_graphics", format(tr("limit_graphics"), {neededGB}));
-}
-
 } // namespace
 
 bool osSupported(const HardwareResult& result) {
@@ -176,44 +132,28 @@ bool osSupported(const HardwareResult& result) {
     return (contains(name, "windows 10") || contains(name, "windows 11")) && contains(architecture, "64");
 }
 
-// Each judgement tries the conditions of its rating in the order the rating reads: first those
-// that make the use "not recommended", then those of "suitable"; the first that fails is the
-// limit.
-useJudgement judgeVocal(const HardwareResult& r, bool supported) {
-    if (!supported) return osLimit(ratingNot);
-    if (r.RAMGB < 8) return memoryLimit(ratingNot, 8, r);
-    if (r.Threads < 6) return threadLimit(ratingNot, 6, r);
-    if (r.RAMGB < 16) return memoryLimit(ratingLimited, 16, r);
-    if (r.Threads < 8) return threadLimit(ratingLimited, 8, r);
-    return {ratingGood, {}, {}};
+useRating ratingByTime(const useCalibration& c, double seconds) {
+    if (seconds <= c.suitableUpToSeconds) return ratingGood;
+    if (seconds <= c.limitedUpToSeconds) return ratingLimited;
+    return ratingNot;
 }
 
-useJudgement judgeMIDI(const HardwareResult& r, bool supported) {
-    if (!supported) return osLimit(ratingNot);
-    if (r.RAMGB < 8) return memoryLimit(ratingNot, 8, r);
-    if (r.Threads < 4) return threadLimit(ratingNot, 4, r);
-    if (r.Threads < 8) return threadLimit(ratingLimited, 8, r);
-    if (r.RAMGB < 16) return memoryLimit(ratingLimited, 16, r);
-    return {ratingGood, {}, {}};
-}
-
-useJudgement judgeVoice(const HardwareResult& r, bool supported) {
-    if (!supported) return osLimit(ratingNot);
-    if (r.RAMGB < 16) return memoryLimit(ratingNot, 16, r);
-    if (voiceAcceleration(r)) return {ratingGood, {}, {}};
-    // Without acceleration, voice cloning only limps along on a big machine; what holds it back
-    // either way is the missing card.
-    return graphicsLimit(r.Threads >= 12 && r.RAMGB >= 32 ? ratingLimited : ratingNot, 6, r);
-}
-
-useJudgement judgeMaxQuality(const HardwareResult& r, bool supported) {
-    if (!supported) return osLimit(ratingNot);
-    if (r.RAMGB < 16) return memoryLimit(ratingNot, 16, r);
-    if (r.Threads < 6) return threadLimit(ratingNot, 6, r);
-    if (r.RAMGB < 32) return memoryLimit(ratingLimited, 32, r);
-    if (r.Threads < 8) return threadLimit(ratingLimited, 8, r);
-    if (!qualityAcceleration(r)) return graphicsLimit(ratingLimited, 8, r);
-    return {ratingGood, {}, {}};
+useVerdict judgeUse(useKind use, const HardwareResult& r, bool supported) {
+    const useDefinition& definition = useDefinitionOf(use);
+    useJudgement judgement = definition.rule(r, supported);
+    useVerdict verdict;
+    verdict.rating = judgement.rating;
+    verdict.estimate = judgement.npuCounted ? npuEstimate() : estimateSong(use, r);
+    verdict.limitKey = std::move(judgement.limitKey);
+    verdict.limitText = std::move(judgement.limitText);
+    if (verdict.estimate.outcome != estimateMade) return verdict;
+    const useRating byTime = ratingByTime(definition.calibration, verdict.estimate.seconds);
+    if (byTime < verdict.rating) {
+        verdict.rating = byTime;
+        verdict.limitKey = "limit_time";
+        verdict.limitText = format(tr("limit_time"), {aboutText(verdict.estimate.seconds)});
+    }
+    return verdict;
 }
 
 std::string ratingText(useRating rating) {
@@ -228,7 +168,7 @@ std::string ratingText(useRating rating) {
     return tr("rating_not");
 }
 
-int64_t cappedLevel(int64_t level, const useRating (&ratings)[4]) {
+int64_t cappedLevel(int64_t level, const useRating (&ratings)[useCount]) {
     bool anySuitable = false, allNotRecommended = true;
     for (useRating rating : ratings) {
         anySuitable = anySuitable || rating == ratingGood;
@@ -267,17 +207,28 @@ std::vector<std::string> uniqueStrings(const std::vector<std::string>& list) {
     return kept;
 }
 
+namespace {
+
+// The summary of the level. A level lowered to levelBad only because no use is recommended,
+// on a PC that nothing blocks, gets its own text: Tonvelo Pro can be installed there.
+const char* levelSummaryKey(const HardwareResult& r, int64_t level) {
+    if (level != levelBad) return textsOf(level).summary;
+    const scoring s = scoreResult(r, osSupported(r));
+    if (!s.blocked && levelOfScore(s) != levelBad) return "level_capped_summary";
+    return textsOf(level).summary;
+}
+
+} // namespace
+
 void evaluateResult(HardwareResult& result) {
     const bool supported = osSupported(result);
     const scoring s = scoreResult(result, supported);
 
-    const useRating ratings[4] = {judgeVocal(result, supported).rating, judgeMIDI(result, supported).rating,
-                                  judgeVoice(result, supported).rating,
-                                  judgeMaxQuality(result, supported).rating};
-    result.VocalRating = ratingText(ratings[0]);
-    result.MIDIRating = ratingText(ratings[1]);
-    result.VoiceRating = ratingText(ratings[2]);
-    result.MaxQualityRating = ratingText(ratings[3]);
+    useRating ratings[useCount];
+    for (const useDefinition& use : useTable()) {
+        ratings[use.use] = judgeUse(use.use, result, supported).rating;
+        result.*use.ratingField = ratingText(ratings[use.use]);
+    }
 
     result.Recommendations = uniqueStrings(s.notes);
     // After the recommendations: it explains the measured figures and changes no score.
@@ -288,7 +239,7 @@ void evaluateResult(HardwareResult& result) {
     result.Title = tr(level.title);
     result.Badge = tr(level.badge);
     // Rebuilt from the level text on every call, never appended to an earlier summary.
-    result.Summary = tr(level.summary);
+    result.Summary = tr(levelSummaryKey(result, result.Level));
     result.Summary.append(" ").append(
         format(tr("capability_summary"),
                {result.VocalRating, result.MIDIRating, result.VoiceRating, result.MaxQualityRating}));
@@ -297,7 +248,7 @@ void evaluateResult(HardwareResult& result) {
 }
 
 std::string summaryWithoutRatings(const HardwareResult& result) {
-    std::string summary = tr(textsOf(result.Level).summary);
+    std::string summary = tr(levelSummaryKey(result, result.Level));
     if (!result.Recommendations.empty())
         summary.append(" ").append(tr("main_note")).append(" ").append(result.Recommendations.front());
     return summary;

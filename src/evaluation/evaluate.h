@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/estimate.h"
+#include "evaluation/uses.h"
 #include "scan/hardware_result.h"
 
 // 64-bit Windows 10 or 11, judged from the OS name and architecture texts.
@@ -15,32 +17,28 @@ void evaluateResult(HardwareResult& result);
 // beside it: the level's text and, where there is one, the main note.
 std::string summaryWithoutRatings(const HardwareResult& result);
 
-// A use's rating, worst first.
-enum useRating : int64_t {
-    ratingNot = 0,
-    ratingLimited = 1,
-    ratingGood = 2,
-};
+// The rating a use's estimate allows by the bounds of its calibration: "suitable" up to the first
+// bound, "limited" up to the second, "not recommended" beyond (bounds included, raw seconds).
+useRating ratingByTime(const useCalibration& calibration, double seconds);
 
-// A use's rating and, unless it is "suitable", the first condition of its rating that fails: a
-// catalogue key (limit_...) and its text with the figures of this PC.
-struct useJudgement {
+// One use's whole answer: the rule's rating capped by the estimate's time (only ever lowered; no
+// cap without an estimate), the estimate on the path the rating relied on (the NPU where the rule
+// counted it and neither CUDA nor DirectML is there), and the condition that limits the use:
+// the time where the cap lowered the rating, else the rule's first failing condition.
+struct useVerdict {
     useRating rating = ratingNot;
+    songEstimate estimate;
     std::string limitKey;
     std::string limitText;
 };
-
-useJudgement judgeVocal(const HardwareResult& result, bool osSupported);
-useJudgement judgeMIDI(const HardwareResult& result, bool osSupported);
-useJudgement judgeVoice(const HardwareResult& result, bool osSupported);
-useJudgement judgeMaxQuality(const HardwareResult& result, bool osSupported);
+useVerdict judgeUse(useKind use, const HardwareResult& result, bool osSupported);
 
 // "suitable", "limited" or "not recommended" in the current language.
 std::string ratingText(useRating rating);
 
 // The headline never claims more than its uses: with no use "suitable" the level is at most
 // levelLimited, with all four "not recommended" it is levelBad. It only ever lowers a level.
-int64_t cappedLevel(int64_t level, const useRating (&ratings)[4]);
+int64_t cappedLevel(int64_t level, const useRating (&ratings)[useCount]);
 
 std::string capabilityVocal(const HardwareResult& result, bool osSupported);
 std::string capabilityMIDI(const HardwareResult& result, bool osSupported);

@@ -20,14 +20,14 @@ std::string dateText(const localTime& t) {
 // A record that was never measured (no path) has no figure to show.
 std::string processorThroughput(const HardwareResult& r) {
     if (r.CPUVectorPath.empty()) return tr("not_checked");
-    return format("%.0f GFLOPS (%s)", {r.CPUVectorGFLOPS, r.CPUVectorPath});
+    return format("%d GFLOPS (%s)", {int64_t(statedGflops(r.CPUVectorGFLOPS)), r.CPUVectorPath});
 }
 
 // The figure with the device's feature level, or why there is none.
 std::string graphicsCardThroughput(const HardwareResult& r) {
     if (r.GPUComputeGFLOPS > 0 && r.GPUTestError.empty())
-        return format("%.0f GFLOPS · Direct3D 12 feature level %s",
-                      {r.GPUComputeGFLOPS, r.D3D12FeatureLevel});
+        return format("%d GFLOPS · Direct3D 12 feature level %s",
+                      {int64_t(statedGflops(r.GPUComputeGFLOPS)), r.D3D12FeatureLevel});
     return r.GPUTestError.empty() ? tr("not_checked") : r.GPUTestError;
 }
 
@@ -66,20 +66,13 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
     writeLabelLine(tr("acceleration"), format("CUDA=%t, NPU=%t, DirectML=%t, DirectX12=%t, AVX=%t, AVX2=%t",
                                               {r.CUDA, r.NPU, r.DirectML, r.DirectX12, r.AVX, r.AVX2}));
     writeLabelLine(tr("storage"), format("%.1f GB %s", {r.FreeDiskGB, tr("free")}));
-    // These three labels are product feature names and stay English in every language.
-    writeLabelLine("Vocal Extraction", r.VocalRating);
-    writeLabelLine("MIDI Extraction", r.MIDIRating);
-    writeLabelLine("Voice Clone", r.VoiceRating);
-    writeLabelLine(tr("maximum_quality"), r.MaxQualityRating);
+    for (const useDefinition& use : useTable())
+        writeLabelLine(useName(use.use), r.*use.ratingField);
     writeLine("");
     writeLine(tr("estimate_heading"));
     writeLine(hyphenLine);
     for (const useRow& use : useRows(r)) {
-        std::string value = use.estimateText;
-        if (!use.rangeText.empty())
-            value =
-                aboutText(use.estimate.seconds) + " (" + use.rangeText + ") · " + pathText(use.estimate.path);
-        writeLabelLine(use.name, value);
+        writeLabelLine(use.name, use.estimateWithRange);
         // Under the value, in its column.
         if (!use.limitText.empty())
             writeLine(std::string(29, ' ') + format(tr("limit_line"), {use.limitText}));
@@ -92,6 +85,7 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
     writeLabelLine(tr("disk_benchmark"), format("%.0f MB/s %s · %.0f MB/s %s",
                                                 {r.DiskWriteMBps, tr("write"), r.DiskReadMBps, tr("read")}));
     writeLabelLine(tr("cpu_vector_benchmark"), processorThroughput(r));
+    if (ranWhileBusy(r)) writeLine(std::string(29, ' ') + busyNote(r));
     writeLabelLine(tr("gpu_compute_benchmark"), graphicsCardThroughput(r));
     writeLine("");
     writeLine(tr("recommendations"));

@@ -4,20 +4,6 @@
 
 namespace {
 
-useJudgement judge(useKind use, const HardwareResult& r, bool supported) {
-    switch (use) {
-    case useVocal:
-        return judgeVocal(r, supported);
-    case useMIDI:
-        return judgeMIDI(r, supported);
-    case useVoice:
-        return judgeVoice(r, supported);
-    case useMaxQuality:
-        break;
-    }
-    return judgeMaxQuality(r, supported);
-}
-
 cardState stateOf(useRating rating) {
     switch (rating) {
     case ratingGood:
@@ -32,37 +18,23 @@ cardState stateOf(useRating rating) {
 
 } // namespace
 
-std::string useName(useKind use) {
-    switch (use) {
-    case useVocal:
-        return "Vocal Extraction";
-    case useMIDI:
-        return "MIDI Extraction";
-    case useVoice:
-        return "Voice Clone";
-    case useMaxQuality:
-        break;
-    }
-    return tr("maximum_quality");
-}
-
 std::array<useRow, useCount> useRows(const HardwareResult& r) {
     const bool supported = osSupported(r);
     std::array<useRow, useCount> rows;
-    for (size_t i = 0; i < useCount; ++i) {
-        const useKind use = useKind(i);
-        useJudgement judgement = judge(use, r, supported);
-        useRow& row = rows[i];
-        row.use = use;
-        row.name = useName(use);
-        row.rating = judgement.rating;
-        row.ratingText = ratingText(judgement.rating);
-        row.state = stateOf(judgement.rating);
-        row.estimate = estimateSong(use, r);
+    for (const useDefinition& definition : useTable()) {
+        useVerdict verdict = judgeUse(definition.use, r, supported);
+        useRow& row = rows[definition.use];
+        row.use = definition.use;
+        row.name = useName(definition.use);
+        row.rating = verdict.rating;
+        row.ratingText = ratingText(verdict.rating);
+        row.state = stateOf(verdict.rating);
+        row.estimate = verdict.estimate;
         row.estimateText = estimateText(row.estimate);
+        row.estimateWithRange = estimateWithRangeText(row.estimate);
         row.rangeText = rangeText(row.estimate);
-        row.limitKey = std::move(judgement.limitKey);
-        row.limitText = std::move(judgement.limitText);
+        row.limitKey = std::move(verdict.limitKey);
+        row.limitText = std::move(verdict.limitText);
     }
     return rows;
 }

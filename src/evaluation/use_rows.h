@@ -1,7 +1,7 @@
 // The answer per use, as the report, the JSON record and the window show it: the use's name, its
 // rating with the colour state of that rating, the time estimate for a 4-minute song with its path
 // and range, and what limits the use. Everything is derived from the evaluated record's measured
-// fields, in the current language.
+// fields through judgeUse, in the current language, so the views cannot disagree.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "evaluation/estimate.h"
 #include "evaluation/evaluate.h"
+#include "evaluation/uses.h"
 #include "scan/hardware_result.h"
 
 struct useRow {
@@ -18,10 +19,11 @@ struct useRow {
     std::string ratingText;         // "suitable", "limited", "not recommended"
     cardState state = cardCritical; // suitable: cardOK, limited: cardWarning, not recommended: cardCritical
     songEstimate estimate;
-    std::string estimateText; // "about 40 s · graphics card", or why there is no estimate
-    std::string rangeText;    // "20 s to 1 min"; empty without an estimate
-    std::string limitKey;     // the catalogue key of the first failing condition; empty when suitable
-    std::string limitText;    // "needs 6 threads; this PC has 2"; empty when suitable
+    std::string estimateText;      // "about 40 s · graphics card", or why there is no estimate
+    std::string estimateWithRange; // "about 40 s (20 s to 1 min) · graphics card", or why there is none
+    std::string rangeText;         // "20 s to 1 min"; empty without an estimate
+    std::string limitKey;  // the catalogue key of the condition that limits the use; empty when suitable
+    std::string limitText; // "needs 6 threads; this PC has 2"; empty when suitable
 };
 
 // The four uses in useKind order.
@@ -34,7 +36,3 @@ struct checkAnswer {
     std::string summary;
 };
 checkAnswer answerOf(const HardwareResult& result);
-
-// The use's label in the report: three product feature names that stay English in every
-// language, and the maximum-quality mode in the current language.
-std::string useName(useKind use);

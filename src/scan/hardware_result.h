@@ -58,11 +58,17 @@ struct HardwareResult {
     double DiskReadMBps = 0;
     // Measured AI throughput: FMA chains on every logical processor, and a compute shader on
     // the chosen graphics card run in a child process (0: not measured; GPUTestError says why).
+    // CPUVectorGFLOPS is what the PC gives when the application has it to itself: the verified
+    // operations per second of processor time the workers got, times the workers. The wall-clock
+    // figure beside it falls with every other program that runs during the test.
     double CPUVectorGFLOPS = 0;
+    double CPUVectorWallGFLOPS = 0;
+    double CPUBusyShare = 0;   // 0 to 1: the share of the workers' wall time other programs took
     std::string CPUVectorPath; // "AVX2+FMA", "AVX" or "SSE2"
     double GPUComputeGFLOPS = 0;
     std::string D3D12FeatureLevel; // highest supported, such as "12_1"; empty without a device
     bool DirectMLDevice = false;   // DMLCreateDevice succeeded on that device
+    std::string DirectMLError;     // why DirectML is false; empty when it is true
     std::string GPUTestError;      // empty when the graphics card test succeeded
     bool OnBattery = false;        // on battery power or in battery saver when the short tests began
     int64_t Level = levelBad;

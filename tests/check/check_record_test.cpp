@@ -55,6 +55,8 @@ HardwareResult topSystem() {
                       .DiskWriteMBps = 2450.25,
                       .DiskReadMBps = 5120.75,
                       .CPUVectorGFLOPS = 1843.25,
+                      .CPUVectorWallGFLOPS = 1290.5,
+                      .CPUBusyShare = 0.25,
                       .CPUVectorPath = "AVX2+FMA",
                       .GPUComputeGFLOPS = 61440.5,
                       .D3D12FeatureLevel = "12_2",
@@ -162,14 +164,17 @@ TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
         {"diskWriteMBps", 2450.25},
         {"diskReadMBps", 5120.75},
         {"cpuVectorGFLOPS", 1843.25},
+        {"cpuVectorWallGFLOPS", 1290.5},
+        {"busy", 0.25},
         {"cpuVectorPath", "AVX2+FMA"},
         {"gpuComputeGFLOPS", 61440.5},
         {"d3d12FeatureLevel", "12_2"},
         {"directMLDevice", true},
+        {"directMLError", ""},
         {"gpuTestError", ""},
     };
     EXPECT_EQ(record["hardware"], expectedHardware);
-    EXPECT_EQ(record["hardware"].size(), 33u) << "the measured fields of the record";
+    EXPECT_EQ(record["hardware"].size(), 36u) << "the measured fields of the record";
 
     ASSERT_EQ(record["cards"].size(), 6u);
     for (size_t i = 0; i < 6; ++i) {

@@ -33,9 +33,13 @@ TEST(durationText, roundingBoundaries) {
         {750, "15 min"},
         {1049.99, "15 min"},
         {1050, "20 min"},
-        {7049.99, "115 min"},
-        {7050, "120 min"},
-        {7200, "120 min"},
+        {3449.99, "55 min"},
+        {3450, "1 h"}, // an hour and more: hours and minutes
+        {3750, "1 h 5 min"},
+        {4650, "1 h 20 min"},
+        {7049.99, "1 h 55 min"},
+        {7050, "2 h"},
+        {7200, "2 h"},
         {7200.01, "more than 2 h"},
         {86400, "more than 2 h"},
         {std::numeric_limits<double>::infinity(), "more than 2 h"},
@@ -192,7 +196,7 @@ const pathRow pathRows[] = {
      estimateMade,
      estimatePath::cpu,
      5138,
-     "about 85 min · processor",
+     "about 1 h 25 min · processor",
      "45 min to more than 2 h"},
     {"maximum quality on 15.9 GB without a card: not enough memory",
      useMaxQuality,
@@ -254,6 +258,22 @@ TEST(estimateSong, madeFromTheStatedThroughput) {
     EXPECT_EQ(seconds(96.4), seconds(96));
     EXPECT_NE(seconds(96.5), seconds(96));
     EXPECT_EQ(estimateSong(useMIDI, {.RAMGB = 16, .CPUVectorGFLOPS = 0.3}).outcome, estimateMade);
+    // The report's 12.5 reads "13": the estimate divides by 13 too, not by a figure rounded to even.
+    EXPECT_EQ(seconds(12.5), seconds(13));
+    EXPECT_NE(seconds(12.5), seconds(12));
+}
+
+TEST(statedGflops, wholeFiguresWithTiesAwayFromZero) {
+    const struct {
+        double measured, stated;
+    } rows[] = {{0, 0},     {-3, 0},     {std::numeric_limits<double>::quiet_NaN(), 0},
+                {0.2, 1},   {0.5, 1},    {1.5, 2},
+                {2.5, 3},   {12.49, 12}, {12.5, 13},
+                {13.5, 14}, {95.5, 96},  {1842.5, 1843}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.measured);
+        EXPECT_EQ(statedGflops(row.measured), row.stated);
+    }
 }
 
 // Three PCs as people have them, with throughputs they plausibly measure (assumed, not measured
@@ -335,6 +355,8 @@ TEST(useRows, threeRealPcs) {
 }
 
 TEST(useRows, namesStatesAndLimitKeys) {
+    // 400 GFLOPS on the processor: vocal extraction takes about 6 min, past its 5 for "suitable";
+    // maximum quality more than 2 h, past its 2 h for "limited".
     const HardwareResult r{.OSName = "Microsoft Windows 11 Pro",
                            .Architecture = "64-bit",
                            .Threads = 8,
@@ -348,18 +370,47 @@ TEST(useRows, namesStatesAndLimitKeys) {
         EXPECT_EQ(rows[1].name, "MIDI Extraction");
         EXPECT_EQ(rows[2].name, "Voice Clone");
         EXPECT_EQ(rows[3].name, german ? "Maximale Qualitätsstufe" : "Maximum quality mode");
-        // suitable, suitable, not recommended, limited
-        EXPECT_EQ(rows[0].state, cardOK);
+        // limited by its time, suitable, not recommended by its rule, not recommended by its time
+        EXPECT_EQ(rows[0].state, cardWarning);
+        EXPECT_EQ(rows[0].limitKey, "limit_time");
+        EXPECT_EQ(rows[0].limitText,
+                  german ? "etwa 6 min für einen 4-minütigen Song" : "about 6 min for a 4-minute song");
+        EXPECT_EQ(rows[1].state, cardOK);
         EXPECT_EQ(rows[1].ratingText, tr("rating_good"));
+        EXPECT_TRUE(rows[1].limitKey.empty() && rows[1].limitText.empty());
         EXPECT_EQ(rows[2].state, cardCritical);
         EXPECT_EQ(rows[2].ratingText, tr("rating_not"));
         EXPECT_EQ(rows[2].limitKey, "limit_graphics");
-        EXPECT_EQ(rows[3].state, cardWarning);
-        EXPECT_EQ(rows[3].ratingText, tr("rating_limited"));
-        EXPECT_EQ(rows[3].limitKey, "limit_memory");
-        EXPECT_TRUE(rows[0].limitKey.empty() && rows[0].limitText.empty());
+        EXPECT_EQ(rows[3].state, cardCritical);
+        EXPECT_EQ(rows[3].ratingText, tr("rating_not"));
+        EXPECT_EQ(rows[3].limitKey, "limit_time");
         EXPECT_EQ(rows[3].estimateText, tr("estimate_over_2h") + " · " + tr("path_cpu"));
+        EXPECT_EQ(rows[3].estimateWithRange, german
+                                                 ? "mehr als 2 h (1 h 45 min bis mehr als 2 h) · Prozessor"
+                                                 : "more than 2 h (1 h 45 min to more than 2 h) · processor");
     }
+}
+
+// The estimate as the report and the window's detail state it: with its range, except where the
+// range would only repeat "more than 2 h".
+TEST(estimateWithRangeText, rangesAcrossTheHours) {
+    const struct {
+        double seconds;
+        const char* text;
+    } rows[] = {
+        {40, "about 40 s (20 s to 1 min) · processor"},
+        {2400, "about 40 min (20 min to 1 h 20 min) · processor"},
+        {4800, "about 1 h 20 min (40 min to more than 2 h) · processor"},
+        {14400, "more than 2 h (2 h to more than 2 h) · processor"},
+        {14400.02, "more than 2 h · processor"},
+    };
+    const languageScope english(false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        const songEstimate e{estimateMade, estimatePath::cpu, row.seconds, row.seconds / 2, row.seconds * 2};
+        EXPECT_EQ(estimateWithRangeText(e), row.text);
+    }
+    EXPECT_EQ(estimateWithRangeText(npuEstimate()), "not measured on the NPU");
 }
 
 } // namespace

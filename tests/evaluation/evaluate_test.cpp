@@ -580,29 +580,34 @@ TEST(evaluateResult, levelNeverClaimsMoreThanItsUses) {
         const char* name;
         HardwareResult record;
         int64_t level;
-        const char* title; // key stem of title, badge and summary
+        const char* title;   // key stem of title and badge
+        const char* summary; // key of the summary's first sentence
     } rows[] = {
-        {"top system: all suitable, score 21", workedExamples[0].record, levelExcellent, "level_excellent"},
-        {"office laptop: two limited, score 4", workedExamples[1].record, levelLimited, "level_limited"},
-        {"strong machine with a full disk: blocked", workedExamples[2].record, levelBad, "level_bad"},
-        {"2 threads, 16 GB card without DirectML: score 10, all not recommended", twoThreadsBigCard, levelBad,
-         "level_bad"},
+        {"top system: all suitable, score 21", workedExamples[0].record, levelExcellent, "level_excellent",
+         "level_excellent_summary"},
+        {"office laptop: two limited, score 4", workedExamples[1].record, levelLimited, "level_limited",
+         "level_limited_summary"},
+        {"strong machine with a full disk: blocked", workedExamples[2].record, levelBad, "level_bad",
+         "level_bad_summary"},
+        {"2 threads, 16 GB card without DirectML: score 10, all not recommended, nothing blocks",
+         twoThreadsBigCard, levelBad, "level_bad", "level_capped_summary"},
         {"2 threads, 32 GB, 16 GB card with DirectML: score 11, voice cloning suitable",
          with(twoThreadsBigCard,
               [](HardwareResult& r) {
                   r.RAMGB = 32;
                   r.DirectML = true;
               }),
-         levelGood, "level_good"},
+         levelGood, "level_good", "level_good_summary"},
         {"6 threads, 16 GB, 16 GB card: score 14, three limited and voice cloning not recommended",
-         with(twoThreadsBigCard, [](HardwareResult& r) { r.Threads = 6; }), levelLimited, "level_limited"},
+         with(twoThreadsBigCard, [](HardwareResult& r) { r.Threads = 6; }), levelLimited, "level_limited",
+         "level_limited_summary"},
         {"6 threads, 32 GB, 16 GB card: score 15, only limited and not recommended",
          with(twoThreadsBigCard,
               [](HardwareResult& r) {
                   r.Threads = 6;
                   r.RAMGB = 32;
               }),
-         levelLimited, "level_limited"},
+         levelLimited, "level_limited", "level_limited_summary"},
         {"3 threads, 8 GB, RTX with 6 GB: score 9, all not recommended",
          {.OSName = "Microsoft Windows 10 Pro",
           .Architecture = "64-bit",
@@ -616,7 +621,8 @@ TEST(evaluateResult, levelNeverClaimsMoreThanItsUses) {
           .AVX2 = true,
           .FreeDiskGB = 100},
          levelBad,
-         "level_bad"},
+         "level_bad",
+         "level_capped_summary"},
     };
     for (bool german : {false, true}) {
         const languageScope language(german);
@@ -628,7 +634,8 @@ TEST(evaluateResult, levelNeverClaimsMoreThanItsUses) {
             const std::string stem = row.title;
             EXPECT_EQ(r.Title, tr(stem + "_title"));
             EXPECT_EQ(r.Badge, tr(stem + "_badge"));
-            EXPECT_EQ(r.Summary.rfind(tr(stem + "_summary") + " ", 0), 0u) << r.Summary;
+            EXPECT_EQ(r.Summary.rfind(tr(row.summary) + " ", 0), 0u) << r.Summary;
+            EXPECT_EQ(summaryWithoutRatings(r).rfind(tr(row.summary), 0), 0u);
         }
     }
 }
@@ -805,6 +812,24 @@ TEST(judgeUse, limitIsTheFirstFailingCondition) {
          ratingGood,
          "",
          ""},
+        {"voice, a 16 GB card without DirectML: the card and DirectML's reason",
+         judgeVoice,
+         true,
+         {.Threads = 2,
+          .RAMGB = 24,
+          .VRAMGB = 16,
+          .DirectMLError = "DirectML.dll is not in the system folder"},
+         ratingNot,
+         "limit_graphics_api",
+         "the graphics card has 16 GB, but DirectML is not available: DirectML.dll is not in the system "
+         "folder"},
+        {"maximum quality, a 7.9 GB card without DirectML: too little memory comes first",
+         judgeMaxQuality,
+         true,
+         {.Threads = 8, .RAMGB = 32, .VRAMGB = 7.9, .DirectMLError = "DMLCreateDevice failed (0x887A0004)"},
+         ratingLimited,
+         "limit_graphics",
+         "needs a CUDA or DirectML graphics card with 8 GB"},
     };
     const languageScope english(false);
     for (const auto& row : rows) {
@@ -826,6 +851,168 @@ TEST(judgeUse, limitTextsInGerman) {
     EXPECT_EQ(judgeMaxQuality({.Threads = 8, .RAMGB = 32, .VRAMGB = 4, .CUDA = true}, true).limitText,
               "benötigt eine CUDA- oder DirectML-Grafikkarte mit 8 GB; die Karte dieses PCs hat 4 GB");
     EXPECT_EQ(judgeVocal({}, false).limitText, "benötigt 64-Bit-Windows 10 oder 11");
+}
+
+// A rating never stands above its time: each use's bounds, just under, at and just over.
+TEST(ratingByTime, boundsOfEachUse) {
+    const struct {
+        useKind use;
+        double suitableUpTo, limitedUpTo;
+    } uses[] = {
+        {useVocal, 300, 1800}, {useMIDI, 300, 1800}, {useVoice, 300, 1800}, {useMaxQuality, 900, 7200}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(useName(use.use));
+        const useCalibration& c = calibrationOf(use.use);
+        const struct {
+            double seconds;
+            useRating rating;
+        } rows[] = {
+            {1, ratingGood},
+            {use.suitableUpTo - 0.01, ratingGood},
+            {use.suitableUpTo, ratingGood},
+            {use.suitableUpTo + 0.01, ratingLimited},
+            {use.limitedUpTo - 0.01, ratingLimited},
+            {use.limitedUpTo, ratingLimited},
+            {use.limitedUpTo + 0.01, ratingNot},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.seconds);
+            EXPECT_EQ(ratingByTime(c, row.seconds), row.rating);
+        }
+    }
+}
+
+// judgeUse: the rule, then the cap of the estimate, which only ever lowers and then names the time.
+TEST(judgeUse, theEstimateCapsTheRule) {
+    const HardwareResult big{.OSName = "Microsoft Windows 11 Pro",
+                             .Architecture = "64-bit",
+                             .Threads = 16,
+                             .RAMGB = 32,
+                             .VRAMGB = 12,
+                             .CUDA = true};
+    const struct {
+        const char* name;
+        useKind use;
+        HardwareResult record;
+        useRating rating;
+        estimatePath path;
+        const char* limitKey;
+        const char* limitText;
+    } rows[] = {
+        {"vocal on a fast card: suitable", useVocal,
+         with(big, [](HardwareResult& r) { r.GPUComputeGFLOPS = 12000; }), ratingGood, estimatePath::gpu, "",
+         ""},
+        // 1 + 240 × 50 / (40 × 0.08) = 3751 s, in 5-minute steps 65 min
+        {"vocal on a slow processor: over an hour, not recommended", useVocal,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.CPUVectorGFLOPS = 40;
+              }),
+         ratingNot, estimatePath::cpu, "limit_time", "about 1 h 5 min for a 4-minute song"},
+        // 1 + 240 × 50 / (100 × 0.08) = 1501 s: past 5 min, within 30
+        {"vocal at 25 min: limited by its time", useVocal,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.CPUVectorGFLOPS = 100;
+              }),
+         ratingLimited, estimatePath::cpu, "limit_time", "about 25 min for a 4-minute song"},
+        {"vocal limited by its rule and quick: the rule's reason stays", useVocal,
+         with(big,
+              [](HardwareResult& r) {
+                  r.Threads = 6;
+                  r.GPUComputeGFLOPS = 12000;
+              }),
+         ratingLimited, estimatePath::gpu, "limit_threads", "needs 8 threads; this PC has 6"},
+        {"no estimate: the rule stands", useVocal,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.CPUVectorGFLOPS = 0;
+              }),
+         ratingGood, estimatePath::cpu, "", ""},
+        {"voice on an NPU alone: suitable, on the NPU, no cap from a slow processor", useVoice,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.VRAMGB = 0.5;
+                  r.NPU = true;
+                  r.CPUVectorGFLOPS = 10;
+              }),
+         ratingGood, estimatePath::npu, "", ""},
+        {"maximum quality on an NPU with an 8 GB card without DirectML: the NPU", useMaxQuality,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.VRAMGB = 8;
+                  r.NPU = true;
+                  r.CPUVectorGFLOPS = 10;
+              }),
+         ratingGood, estimatePath::npu, "", ""},
+        {"voice with an NPU and DirectML: the graphics card, capped by its time", useVoice,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.DirectML = true;
+                  r.NPU = true;
+                  r.GPUComputeGFLOPS = 20;
+              }),
+         ratingNot, estimatePath::gpu, "limit_time", "more than 2 h for a 4-minute song"},
+        {"vocal with an NPU: the NPU does not count, the processor's time does", useVocal,
+         with(big,
+              [](HardwareResult& r) {
+                  r.CUDA = false;
+                  r.NPU = true;
+                  r.CPUVectorGFLOPS = 40;
+              }),
+         ratingNot, estimatePath::cpu, "limit_time", "about 1 h 5 min for a 4-minute song"},
+    };
+    const languageScope english(false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const useVerdict v = judgeUse(row.use, row.record, true);
+        EXPECT_EQ(v.rating, row.rating);
+        EXPECT_EQ(v.estimate.path, row.path);
+        EXPECT_EQ(v.limitKey, row.limitKey);
+        EXPECT_EQ(v.limitText, row.limitText);
+        EXPECT_LE(v.rating, useDefinitionOf(row.use).rule(row.record, true).rating) << "only ever lowers";
+        if (row.path == estimatePath::npu) {
+            EXPECT_EQ(v.estimate.outcome, estimateNotMeasuredOnNPU);
+            EXPECT_EQ(estimateText(v.estimate), "not measured on the NPU");
+        }
+    }
+}
+
+// The record carries the capped ratings, and the level's cap applies to them.
+TEST(evaluateResult, recordsTheCappedRatings) {
+    HardwareResult r{.OSName = "Microsoft Windows 11 Pro",
+                     .Architecture = "64-bit",
+                     .Threads = 16,
+                     .RAMGB = 32,
+                     .GPUVendor = "AMD",
+                     .VRAMGB = 16,
+                     .DirectX12 = true,
+                     .AVX2 = true,
+                     .FreeDiskGB = 500,
+                     .CPUVectorGFLOPS = 40,
+                     .DirectMLError = "DirectML.dll is not in the system folder"};
+    const languageScope english(false);
+    evaluateResult(r);
+    // By the rules vocal and MIDI are suitable, voice and maximum quality limited; at 40 GFLOPS
+    // every use takes far too long but MIDI (1 + 240 / (40 × 0.05) = 121 s).
+    EXPECT_EQ(r.VocalRating, "not recommended");
+    EXPECT_EQ(r.MIDIRating, "suitable");
+    EXPECT_EQ(r.VoiceRating, "not recommended");
+    EXPECT_EQ(r.MaxQualityRating, "not recommended");
+    EXPECT_NE(r.Summary.find("Vocal extraction: not recommended · MIDI: suitable"), std::string::npos);
+    r.CPUVectorGFLOPS = 1;
+    evaluateResult(r); // MIDI: 1 + 240 / 0.05 = 4801 s as well
+    EXPECT_EQ(r.MIDIRating, "not recommended");
+    EXPECT_EQ(r.Level, levelBad);
+    EXPECT_EQ(
+        r.Summary.rfind("Tonvelo Pro can be installed, but none of its uses is recommended on this PC. ", 0),
+        0u);
 }
 
 TEST(uniqueStrings, keepsFirstOccurrencesInOrder) {

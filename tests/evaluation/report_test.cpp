@@ -244,6 +244,10 @@ TEST(buildReport, aiThroughputLines) {
         {"no usable device", 1843.2, "AVX", 0, "", "GPU test failed", "1843 GFLOPS (AVX)", "GPU test failed"},
         {"a figure and a reason: the reason wins", 12, "AVX2+FMA", 500, "12_1", "GPU test failed",
          "12 GFLOPS (AVX2+FMA)", "GPU test failed"},
+        {"halves go up, as the estimate takes them", 12.5, "AVX", 2.5, "11_0", "", "13 GFLOPS (AVX)",
+         "3 GFLOPS · Direct3D 12 feature level 11_0"},
+        {"a measured fraction is at least 1", 0.3, "SSE2", 0.2, "11_0", "", "1 GFLOPS (SSE2)",
+         "1 GFLOPS · Direct3D 12 feature level 11_0"},
         {"a verified nothing", 0, "AVX2+FMA", 0, "", "", "0 GFLOPS (AVX2+FMA)", nullptr},
         {"never measured", 0, "", 0, "", "", nullptr, nullptr},
     };
@@ -264,6 +268,29 @@ TEST(buildReport, aiThroughputLines) {
             EXPECT_EQ(trimSpace(valueOf(lines[33])), c.cpuLine ? c.cpuLine : tr("not_checked"));
             EXPECT_EQ(trimSpace(valueOf(lines[34])), c.gpuLine ? c.gpuLine : tr("not_checked"));
         }
+    }
+}
+
+// Other programs took more than a fifth of the processor test: a line under the processor's
+// throughput says so; up to a fifth, nothing changes.
+TEST(buildReport, busyProcessorNote) {
+    for (bool german : {false, true}) {
+        const languageScope scope(german);
+        HardwareResult r = laptop();
+        r.CPUBusyShare = 0.20;
+        const std::string quiet = buildReportAt(r, fixedTime);
+        r.CPUBusyShare = 0.0;
+        EXPECT_EQ(buildReportAt(r, fixedTime), quiet);
+        r.CPUBusyShare = 0.346;
+        const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
+        ASSERT_EQ(lines.size(), 44u);
+        EXPECT_EQ(lines[34],
+                  std::string(29, ' ') +
+                      (german ? "Andere Programme nutzten während der Prüfung etwa 35 % des Prozessors; die "
+                                "Schätzungen gehen von einem sonst unbeschäftigten PC aus."
+                              : "Other programs used about 35 % of the processor during the check; the "
+                                "estimates assume the PC is otherwise idle."));
+        EXPECT_EQ(lines[35].rfind(tr("gpu_compute_benchmark") + ":", 0), 0u);
     }
 }
 

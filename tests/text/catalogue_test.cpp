@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 130u);
+    EXPECT_EQ(all.size(), 137u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
@@ -128,6 +128,9 @@ TEST(catalogue, formatTextsHoldTheSamePlaceholders) {
         {"limit_memory", {"%d", "%s"}},
         {"limit_graphics", {"%d"}},
         {"limit_graphics_memory", {"%d", "%s"}},
+        {"limit_graphics_api", {"%s", "%s"}},
+        {"limit_time", {"%s"}},
+        {"note_busy", {"%s"}},
         {"limit_line", {"%s"}},
         {"estimate_about", {"%s"}},
         {"estimate_range", {"%s", "%s"}},
