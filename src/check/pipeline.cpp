@@ -73,6 +73,8 @@ scanOutcome runFullScan(const scanSteps& steps) {
     setStage(55, tr("stage_cpu_vector"));
     const cpuVectorResult vector = steps.cpuVector();
     record->CPUVectorGFLOPS = vector.GFLOPS;
+    record->CPUVectorWallGFLOPS = vector.WallGFLOPS;
+    record->CPUBusyShare = vector.BusyShare;
     record->CPUVectorPath = vector.Path;
 
     setStage(63, tr("stage_memory_bench"));

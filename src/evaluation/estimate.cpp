@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scan/cpu_vector.h"
 #include "text/catalogue.h"
 #include "text/format.h"
 
@@ -130,8 +131,7 @@ std::string estimateWithRangeText(const songEstimate& e) {
 }
 
 bool ranWhileBusy(const HardwareResult& r) {
-    // The workers got less than 80 % of their wall time on a core.
-    return r.CPUBusyShare > 0.20;
+    return cpuWasBusy(r.CPUBusyShare);
 }
 
 std::string busyNote(const HardwareResult& r) {

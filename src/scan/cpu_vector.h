@@ -45,24 +45,50 @@ struct cpuVectorMeasurement {
     std::vector<std::int64_t> Passes; // per worker, passes run
     bool Verified = false;            // every pass of every worker ended at its closed form
     double Seconds = 0;               // from before the first worker started to after the last ended
+    // Per worker, from its own start to its own end: the processor time its thread got (kernel +
+    // user) and the wall time that took. Other programs running take the difference.
+    std::vector<double> ProcessorSeconds;
+    std::vector<double> WorkerSeconds;
 };
 
 // A routine of vector_kernels.h, or a stand-in of one in tests.
 using vectorChainRunner = void (*)(float* x, std::int64_t pairs, const vectorChainMap& map);
 
 // Runs `workers` threads of chains on the path until the window has passed (each at least one
-// pass; the clock is read between passes), checking every pass against the closed form. The
-// processor must offer the path. `chains` replaces the path's routine (null: the path's own).
+// pass; the clock is read between passes), checking every pass against the closed form and
+// timing each worker's processor time and wall time. The processor must offer the path.
+// `chains` replaces the path's routine (null: the path's own).
 cpuVectorMeasurement measureCpuVector(vectorPath path, int workers, std::int64_t windowNs,
                                       vectorChainRunner chains = nullptr);
 
 // Verified operations per wall-clock second, in billions; 0 when any pass ended wrong or no time
-// passed: a figure without a correct result is no figure.
+// passed: a figure without a correct result is no figure. Falls with every other program that
+// runs during the test.
 double cpuVectorGflops(vectorPath path, const cpuVectorMeasurement& measurement);
 
+// What the PC gives when the application has it to itself: verified operations per second of
+// processor time the workers got, times the workers, in billions. Each worker's processor time
+// counts at most its wall time (a coarse clock can step past it), so the figure is never below
+// the wall-clock one. Where a worker has no processor time or its clock did not move during the
+// test (a clock coarser than the worker's run), the wall-clock figure. 0 when cpuVectorGflops is.
+double cpuVectorProcessorGflops(vectorPath path, const cpuVectorMeasurement& measurement);
+
+// The share of the workers' wall time that other programs took: 1 − their processor seconds ÷
+// their wall seconds, each worker's processor time at most its wall time, from 0 to 1. 0 when
+// nothing was measured or a worker's clock did not move (no reading to tell from).
+double cpuBusyShare(const cpuVectorMeasurement& measurement);
+
+// The PC counts as busy during the test when its workers got less than 80 % of their wall time.
+inline constexpr double cpuBusyThreshold = 0.20;
+inline bool cpuWasBusy(double busyShare) {
+    return busyShare > cpuBusyThreshold;
+}
+
 struct cpuVectorResult {
-    double GFLOPS = 0;
+    double GFLOPS = 0; // cpuVectorProcessorGflops: the figure the estimates use
     std::string Path;
+    double WallGFLOPS = 0; // cpuVectorGflops
+    double BusyShare = 0;  // cpuBusyShare
 };
 
 // The test of a check: the widest path this processor allows, one worker per logical processor

@@ -65,7 +65,8 @@ TEST_F(pipelineTest, successfulCheckPublishesEightStagesInOrderAndReturnsSixCard
     EXPECT_TRUE(r.NPU);
     EXPECT_EQ(r.RAMGB, 32.0);
     EXPECT_GT(r.CPUGOps, 0);
-    EXPECT_GT(r.CPUVectorGFLOPS, 0);
+    EXPECT_GT(r.CPUVectorWallGFLOPS, 0);
+    EXPECT_GE(r.CPUVectorGFLOPS, r.CPUVectorWallGFLOPS);
     EXPECT_EQ(r.CPUVectorPath, vectorPathName(vectorPathFor(processorRegisters())));
     EXPECT_GT(r.MemoryGBps, 0);
     EXPECT_GT(r.DiskWriteMBps, 0);
@@ -116,8 +117,8 @@ TEST_F(pipelineTest, powerStatusAsTheShortTestsBeginDecidesTheBatteryNote) {
     }
 }
 
-// The vector throughput test runs under its own stage, after the processor test, and its figure
-// and path go into the record as it returns them.
+// The vector throughput test runs under its own stage, after the processor test, and its figures,
+// busy share and path go into the record as it returns them.
 TEST_F(pipelineTest, vectorThroughputRunsUnderItsOwnStage) {
     answerWith(windows11Document, "", 0);
     static int64_t progressDuringTest = 0;
@@ -133,7 +134,7 @@ TEST_F(pipelineTest, vectorThroughputRunsUnderItsOwnStage) {
         readLock guard(scanState.lock);
         progressDuringTest = scanState.progress;
         stageDuringTest = scanState.stage;
-        return cpuVectorResult{0, "SSE2"};
+        return cpuVectorResult{.GFLOPS = 180.5, .Path = "SSE2", .WallGFLOPS = 90.25, .BusyShare = 0.5};
     };
 
     const scanOutcome outcome = runFullScan(steps);
@@ -141,7 +142,9 @@ TEST_F(pipelineTest, vectorThroughputRunsUnderItsOwnStage) {
     ASSERT_NE(outcome.result, nullptr) << outcome.error;
     EXPECT_EQ(progressDuringTest, 55);
     EXPECT_EQ(stageDuringTest, "Measuring the processor's AI throughput …");
-    EXPECT_EQ(outcome.result->CPUVectorGFLOPS, 0);
+    EXPECT_EQ(outcome.result->CPUVectorGFLOPS, 180.5);
+    EXPECT_EQ(outcome.result->CPUVectorWallGFLOPS, 90.25);
+    EXPECT_EQ(outcome.result->CPUBusyShare, 0.5);
     EXPECT_EQ(outcome.result->CPUVectorPath, "SSE2");
 }
 

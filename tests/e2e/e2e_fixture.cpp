@@ -64,8 +64,17 @@ bool parseMeasured(const std::string& report, measuredValues& m) {
     if (!std::regex_search(lines[b + 3], match, std::regex(R"((\d+) GFLOPS \((.+)\)$)"))) return false;
     m.cpuVector = std::stod(match[1]);
     m.cpuVectorPath = match[2];
+    // Where other programs took much of the processor during the check, a line under the figure
+    // says how much. It only appears above the threshold, so a share that rounds to it is
+    // taken as just above.
+    size_t gpuAt = b + 4;
+    if (std::regex_search(lines[gpuAt], match, std::regex(R"(^ {29}\S.* (\d+) %)"))) {
+        m.busyShare = std::max(std::stod(match[1]) / 100, 0.2001);
+        ++gpuAt;
+        if (gpuAt >= lines.size()) return false;
+    }
     // The graphics card: a figure with its feature level, or why there is none.
-    const std::string gpuLine = lines[b + 4];
+    const std::string gpuLine = lines[gpuAt];
     const size_t value = gpuLine.find(": ");
     if (value == std::string::npos) return false;
     const std::string gpuValue = gpuLine.substr(gpuLine.find_first_not_of(' ', value + 1));

@@ -22,7 +22,12 @@ diskRates measuredDisk() {
     return {measuredForSteps.write, measuredForSteps.read};
 }
 cpuVectorResult measuredCpuVector() {
-    return {measuredForSteps.cpuVector, measuredForSteps.cpuVectorPath};
+    cpuVectorResult result;
+    result.GFLOPS = measuredForSteps.cpuVector;
+    result.Path = measuredForSteps.cpuVectorPath;
+    result.WallGFLOPS = measuredForSteps.cpuVectorWall;
+    result.BusyShare = measuredForSteps.busyShare;
+    return result;
 }
 // The product's own child measured the graphics card; this process answers no child switch.
 gpuTestOutcome measuredGpu(const std::optional<pciIds>&) {

@@ -14,6 +14,8 @@
 struct measuredValues {
     double cpu = 0, memory = 0, write = 0, read = 0;
     double cpuVector = 0; // the processor's AI throughput, as the report rounds it
+    double cpuVectorWall = 0;
+    double busyShare = 0; // of other programs during the processor's test
     std::string cpuVectorPath;
     // The graphics card test the product's child ran: its figure, feature level and DirectML
     // device, or why there is none.

@@ -114,6 +114,8 @@ measuredValues measuredIn(const json& hardware) {
     m.read = hardware["diskReadMBps"].get<double>();
     m.cpuVector = hardware["cpuVectorGFLOPS"].get<double>();
     m.cpuVectorPath = hardware["cpuVectorPath"].get<std::string>();
+    m.cpuVectorWall = hardware["cpuVectorWallGFLOPS"].get<double>();
+    m.busyShare = hardware["busy"].get<double>();
     m.gpuCompute = hardware["gpuComputeGFLOPS"].get<double>();
     m.featureLevel = hardware["d3d12FeatureLevel"].get<std::string>();
     m.directMLDevice = hardware["directMLDevice"].get<bool>();
@@ -441,7 +443,14 @@ TEST_F(unattendedTest, theReportIsTheOneTheWindowSavesAndLangOverridesTheLanguag
 
     // Line 3 (created), the measured figures and the time estimates made from them differ
     // between two checks.
+    // A note on other programs' share of the processor follows the processor's figure only in a
+    // check that ran while the machine was busy.
     std::vector<std::string> fromWindow = lines(saved), unattended = lines(readBytes(out / "report.txt"));
+    for (std::vector<std::string>* report : {&fromWindow, &unattended}) {
+        const size_t note = firstBenchmarkLine(*report) + 4;
+        if (note < report->size() && report->at(note).rfind(std::string(29, ' '), 0) == 0)
+            report->erase(report->begin() + std::ptrdiff_t(note));
+    }
     ASSERT_EQ(fromWindow.size(), unattended.size());
     const size_t benchmarks = firstBenchmarkLine(fromWindow);
     ASSERT_EQ(benchmarks, firstBenchmarkLine(unattended));

@@ -134,15 +134,99 @@ TEST(cpuVector, aWrongResultGivesNoFigure) {
         const cpuVectorMeasurement m = measureCpuVector(vectorPath::sse2, 2, 5'000'000, r.chains);
         EXPECT_FALSE(m.Verified);
         EXPECT_EQ(cpuVectorGflops(vectorPath::sse2, m), 0);
+        EXPECT_EQ(cpuVectorProcessorGflops(vectorPath::sse2, m), 0);
     }
-    cpuVectorMeasurement noTime{{100, 100}, true, 0};
+    // Processor time was counted, but no wall time passed.
+    const cpuVectorMeasurement noTime{{100, 100}, true, 0, {0.25, 0.25}, {0.25, 0.25}};
     EXPECT_EQ(cpuVectorGflops(path, noTime), 0);
+    EXPECT_EQ(cpuVectorProcessorGflops(path, noTime), 0);
 }
 
-TEST(cpuVector, checkReportsTheWidestPathWithACheckedFigure) {
+// The processor figure is the work per processor-second the workers got, times the workers: on a
+// busy PC it stays where an idle PC puts it while the wall-clock figure falls. Each row is two
+// workers of 1000 passes; the figure is given as a multiple of the wall-clock one.
+TEST(cpuVector, processorFigureCountsTheTimeTheWorkersGot) {
+    const struct {
+        const char* label;
+        double seconds;                       // the whole measurement's wall time
+        std::vector<double> processorSeconds; // per worker
+        std::vector<double> workerSeconds;    // per worker
+        double timesWall;                     // processor figure ÷ wall-clock figure
+        double busyShare;
+    } rows[] = {
+        {"idle", 0.3, {0.3, 0.3}, {0.3, 0.3}, 1, 0},
+        {"busy: each worker got half its time", 0.3, {0.15, 0.15}, {0.3, 0.3}, 2, 0.5},
+        {"one worker got a third of what the other did", 0.3, {0.3, 0.1}, {0.3, 0.3}, 1.5, 1.0 / 3},
+        {"idle, the workers' start-up counted in the wall time", 0.31, {0.3, 0.3}, {0.3, 0.3}, 0.31 / 0.3, 0},
+        {"a coarse clock stepped past the wall time", 0.3, {0.3156, 0.3156}, {0.3, 0.3}, 1, 0},
+        {"a coarse clock stepped past on one worker, the other got half",
+         0.3,
+         {0.3156, 0.15},
+         {0.3, 0.3},
+         0.6 / 0.45,
+         0.25},
+        {"a clock that did not tick on one worker", 0.3, {0.0, 0.15}, {0.3, 0.3}, 1, 0},
+        {"a clock that did not tick at all", 0.3, {0.0, 0.0}, {0.3, 0.3}, 1, 0},
+        {"a processor time reading that went backwards", 0.3, {-0.01, 0.3}, {0.3, 0.3}, 1, 0},
+        {"no processor times", 0.3, {}, {}, 1, 0},
+        {"a processor time for one worker only", 0.3, {0.15}, {0.3}, 1, 0},
+        {"worker times that contradict the whole measurement's", 0.1, {0.3, 0.3}, {0.3, 0.3}, 1, 0},
+    };
+    const vectorPath path = vectorPath::avx2Fma;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        const cpuVectorMeasurement m{{1000, 1000}, true, r.seconds, r.processorSeconds, r.workerSeconds};
+        const double wall = 2000 * double(vectorFlopsPerPass(path)) / r.seconds / 1e9;
+        EXPECT_DOUBLE_EQ(cpuVectorGflops(path, m), wall);
+        EXPECT_NEAR(cpuVectorProcessorGflops(path, m), r.timesWall * wall, 1e-9 * wall);
+        EXPECT_NEAR(cpuBusyShare(m), r.busyShare, 1e-12);
+    }
+    EXPECT_EQ(cpuBusyShare({}), 0);
+}
+
+// The check calls the PC busy when its workers got less than 80 % of their wall time.
+TEST(cpuVector, busyBelowFourFifthsOfTheWallTime) {
+    const struct {
+        double got; // of each worker's wall time
+        bool busy;
+    } rows[] = {{0.5, true}, {0.79, true}, {0.80, false}, {0.81, false}, {1.0, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "the workers got " << r.got << " of their time");
+        const cpuVectorMeasurement m{{10, 10}, true, 1.0, {r.got, r.got}, {1.0, 1.0}};
+        EXPECT_EQ(cpuWasBusy(cpuBusyShare(m)), r.busy);
+    }
+    EXPECT_FALSE(cpuWasBusy(cpuBusyThreshold));
+    EXPECT_FALSE(cpuWasBusy(0));
+}
+
+// Each worker times itself: its thread's processor time is what it got of its own wall time, at
+// most one step of the processor clock more at either end (Windows' 15.6 ms tick at the coarsest;
+// Wine's is 10 ms). 100 ms lets even those clocks move on a PC busy with other programs.
+TEST(cpuVector, workersTimeTheirOwnProcessorTime) {
+    constexpr double clockSteps = 2 * 0.015625;
+    const vectorPath path = vectorPathFor(processorRegisters());
+    const cpuVectorMeasurement m = measureCpuVector(path, 2, 100'000'000);
+    ASSERT_TRUE(m.Verified);
+    ASSERT_EQ(m.ProcessorSeconds.size(), 2u);
+    ASSERT_EQ(m.WorkerSeconds.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "worker " << k);
+        EXPECT_GT(m.ProcessorSeconds[k], 0);
+        EXPECT_LE(m.ProcessorSeconds[k], m.WorkerSeconds[k] + clockSteps);
+        EXPECT_LE(m.WorkerSeconds[k], m.Seconds);
+    }
+    EXPECT_GE(cpuVectorProcessorGflops(path, m), cpuVectorGflops(path, m));
+    EXPECT_GE(cpuBusyShare(m), 0);
+    EXPECT_LE(cpuBusyShare(m), 1);
+}
+
+TEST(cpuVector, checkReportsTheWidestPathWithCheckedFigures) {
     const cpuVectorResult result = cpuVectorBenchmark();
     EXPECT_EQ(result.Path, vectorPathName(vectorPathFor(processorRegisters())));
-    EXPECT_GT(result.GFLOPS, 0);
+    EXPECT_GT(result.WallGFLOPS, 0);
+    EXPECT_GE(result.GFLOPS, result.WallGFLOPS);
+    EXPECT_GE(result.BusyShare, 0);
+    EXPECT_LE(result.BusyShare, 1);
 }
 
 } // namespace
