@@ -61,7 +61,7 @@ std::vector<buttonRect> paintClient(HDC dc, int32_t W, int32_t H, const buttonLo
     drawHeader(dc, W);
     drawCards(dc, W, view);
     drawProgress(dc, W, view);
-    drawSummary(dc, W, H, view);
+    drawSummary(dc, W, H, view, look);
     return drawButtons(dc, W, H, view, look);
 }
 

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
+#include <span>
 #include <vector>
 
 #include "scan/hardware_result.h"
 #include "view/buttons.h"
 #include "view/picture_scale.h"
 #include "view/scan_view.h"
+#include "view/use_detail.h"
 
 // WM_PAINT: BeginPaint, the picture over the client rectangle (at factor 1 paintClient, else
 // paintScaled), EndPaint on every path. Returns where the buttons were put, in picture pixels.
@@ -32,4 +34,10 @@ void drawHeader(HDC dc, int32_t W);
 void drawCards(HDC dc, int32_t W, const scanView& view);
 void drawCard(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, const ResultCard& card);
 void drawProgress(HDC dc, int32_t W, const scanView& view);
-void drawSummary(HDC dc, int32_t W, int32_t H, const scanView& view);
+// The overall result; after a successful check its four use rows (the focused one with the focus
+// ring while the ring shows) and beside them the detail that look's pointer and focus choose.
+void drawSummary(HDC dc, int32_t W, int32_t H, const scanView& view, const buttonLook& look = {});
+
+// The height the lines of a detail take when each is wrapped in a column width pixels wide, in
+// the fonts drawSummary draws them in.
+int32_t detailLinesHeight(HDC dc, std::span<const detailLine> lines, int32_t width);

@@ -145,8 +145,9 @@ constexpr catalogueEntry catalogue[] = {
     {"directml_no_device", "kein Direct3D-12-Gerät auf der Grafikkarte",
      "no Direct3D 12 device on the graphics card"},
     {"note_busy",
-     "Andere Programme nutzten während der Prüfung etwa %s des Prozessors; die Schätzungen gehen von einem "
-     "sonst unbeschäftigten PC aus.",
+     "Andere Programme nutzten bei der Prüfung etwa %s des Prozessors; die Schätzungen gelten für einen "
+     "sonst "
+     "freien PC.",
      "Other programs used about %s of the processor during the check; the estimates assume the PC is "
      "otherwise idle."},
     {"rec_os", "64-Bit-Windows 10 oder 11 ist erforderlich.", "64-bit Windows 10 or 11 is required."},

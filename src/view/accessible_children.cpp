@@ -48,7 +48,7 @@ std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W,
     for (size_t i = 0; i < rows.size(); ++i) {
         const useRowContent& row = rows[i];
         children.push_back({roleStaticText, row.name, lines({&row.rating, &row.estimate, &row.limit}), 0,
-                            true, useRowPlacesOf(W, i).row});
+                            true, useRowPlacesOf(W, i).row, i + 1});
     }
 
     const std::vector<buttonFace> faces = buttonFacesFor(view);
@@ -89,7 +89,12 @@ long navigationTarget(long direction, long from, long count) {
     return (to < 1 || to > count) ? 0 : to;
 }
 
-int32_t childState(const accessibleChild& child, buttonID focused, bool windowHasFocus, buttonID hovered) {
+int32_t childState(const accessibleChild& child, buttonID focused, bool windowHasFocus, buttonID hovered,
+                   size_t focusedRow) {
+    if (child.row != 0) {
+        const bool hasFocus = focused == 0 && child.row == focusedRow && windowHasFocus;
+        return stateReadOnly | stateFocusable | (hasFocus ? stateFocused : 0);
+    }
     if (child.button == 0) return stateReadOnly;
     if (!child.available) return stateUnavailable;
     int32_t state = stateFocusable;
@@ -98,15 +103,17 @@ int32_t childState(const accessibleChild& child, buttonID focused, bool windowHa
     return state;
 }
 
-long focusedChild(std::span<const accessibleChild> children, buttonID focused) {
-    for (size_t i = 0; i < children.size(); ++i)
+long focusedChild(std::span<const accessibleChild> children, buttonID focused, size_t focusedRow) {
+    for (size_t i = 0; i < children.size(); ++i) {
         if (children[i].button != 0 && children[i].button == focused && children[i].available)
             return long(i) + 1;
+        if (focused == 0 && children[i].row != 0 && children[i].row == focusedRow) return long(i) + 1;
+    }
     return childSelf;
 }
 
 bool takesFocus(const accessibleChild& child) {
-    return child.button != 0 && child.available;
+    return (child.button != 0 && child.available) || child.row != 0;
 }
 
 std::string defaultActionOf(const accessibleChild& child) {

@@ -34,6 +34,7 @@ struct accessibleChild {
     buttonID button = 0;   // the button this child is, 0 for a panel
     bool available = true; // false for a disabled button
     pixelRect place;       // where it is drawn, in picture coordinates
+    size_t row = 0;        // the use row this child is (1 to 4), 0 for anything else
 };
 
 // The children in reading order: the cards (static texts named by their label, valued by their
@@ -64,15 +65,18 @@ inline constexpr long navigateLastChild = 8;
 // from the client other than to its first or last child).
 long navigationTarget(long direction, long from, long count);
 
-// The states of a child: a panel is read-only; a disabled button unavailable; an enabled one
+// The states of a child: a panel is read-only; a use row read-only and focusable, focused while
+// it is focusedRow and the window has the focus; a disabled button unavailable; an enabled one
 // focusable, focused while it has the keyboard focus and the window has the focus, hot-tracked
 // while the pointer is over it.
-int32_t childState(const accessibleChild& child, buttonID focused, bool windowHasFocus, buttonID hovered);
+int32_t childState(const accessibleChild& child, buttonID focused, bool windowHasFocus, buttonID hovered,
+                   size_t focusedRow = 0);
 
-// The focused button's child while that button is enabled, else childSelf.
-long focusedChild(std::span<const accessibleChild> children, buttonID focused);
+// The focused button's child while that button is enabled, or the focused use row's child while
+// that row is shown, else childSelf.
+long focusedChild(std::span<const accessibleChild> children, buttonID focused, size_t focusedRow = 0);
 
-// Whether a child can take the keyboard focus (an enabled button).
+// Whether a child can take the keyboard focus (an enabled button or a use row).
 bool takesFocus(const accessibleChild& child);
 
 // The name of a child's default action in the window's language; empty for a child without one.

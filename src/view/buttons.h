@@ -66,16 +66,19 @@ bool buttonActs(buttonID id, const scanView& view);
 // Whether the button is enabled at this moment; false for 0 and unknown ids.
 bool buttonEnabled(buttonID id, const scanView& view);
 
-// The button with the keyboard focus, with whether the ring that marks it is shown: only once
-// the keyboard has been used, so a window worked with the pointer alone looks as it always did.
+// The button or the use row with the keyboard focus, with whether the ring that marks it is
+// shown: only once the keyboard has been used, so a window worked with the pointer alone looks as
+// it always did. At most one of button and row is set.
 struct keyboardFocusRecord {
     buttonID button = 0;
     bool ringShown = false;
+    size_t row = 0; // the use row with the focus, 1 to 4; 0 for none
 };
 
-// How the buttons look beyond the check's state: the one under the pointer (0 for none) and the
-// keyboard focus.
+// How the buttons and the use rows look beyond the check's state: the button under the pointer
+// (0 for none), the keyboard focus and the use row under the pointer (1 to 4; 0 for none).
 struct buttonLook {
     buttonID hover = 0;
     keyboardFocusRecord focus;
+    size_t hoverRow = 0;
 };

@@ -1,11 +1,14 @@
 #include "view/input.h"
 
+#include "view/panel_content.h"
+
 namespace {
 
-// The focus moved to id: repainted while the ring shows.
-void moveFocus(inputOutcome& outcome, buttonID id) {
-    if (id == outcome.focus.button) return;
+// The focus moved to the button id or the use row: repainted while the ring shows.
+void moveFocus(inputOutcome& outcome, buttonID id, size_t row = 0) {
+    if (id == outcome.focus.button && row == outcome.focus.row) return;
     outcome.focus.button = id;
+    outcome.focus.row = row;
     if (outcome.focus.ringShown) outcome.repaint = true;
 }
 
@@ -30,12 +33,14 @@ inputOutcome keyDownOutcome(const keyInput& key, const keyboardFocusRecord& focu
     if (key.key == focusKey::other || key.key == focusKey::letterC) return outcome;
 
     outcome.handled = true;
+    const size_t rows = useRowsShown(view);
     if (!outcome.focus.ringShown) {
         outcome.focus.ringShown = true;
-        if (outcome.focus.button != 0) outcome.repaint = true;
+        if (outcome.focus.button != 0 || (focus.row != 0 && focus.row <= rows)) outcome.repaint = true;
     }
-    const keyOutcome decided = keyOutcomeFor(key.key, key.shift, focus.button, enabledButtons(view).all());
-    moveFocus(outcome, decided.focus);
+    const keyOutcome decided =
+        keyOutcomeFor(key.key, key.shift, focus.button, enabledButtons(view).all(), rows, focus.row);
+    moveFocus(outcome, decided.focus, decided.focusRow);
     outcome.run = pressOutcome(decided.press, view);
     return outcome;
 }

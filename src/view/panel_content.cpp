@@ -146,9 +146,25 @@ pixelRect summaryTextRect(int32_t W, int32_t H, bool besideRows) {
     return {besideRows ? rowsRight(W) + 24 : 54, 530, W - 54, H - 122};
 }
 
+pixelRect detailTextRect(int32_t W, int32_t H) {
+    return {rowsRight(W) + 16, 527, W - 54, H - 118};
+}
+
+size_t useRowsShown(const scanView& view) {
+    if (view.scanning || view.result == nullptr || view.answer == nullptr) return 0;
+    return view.answer->uses.size();
+}
+
+size_t useRowAt(const scanView& view, int32_t W, pixelPoint at) {
+    const size_t shown = useRowsShown(view);
+    for (size_t i = 0; i < shown; ++i)
+        if (contains(useRowPlacesOf(W, i).row, at)) return i + 1;
+    return 0;
+}
+
 std::vector<useRowContent> useRowsToShow(const scanView& view) {
     std::vector<useRowContent> rows;
-    if (view.scanning || view.result == nullptr || view.answer == nullptr) return rows;
+    if (useRowsShown(view) == 0) return rows;
     for (const useRow& use : view.answer->uses) {
         std::string limit = use.limitText.empty() ? "" : format(tr("limit_line"), {use.limitText});
         // The reason in full does not fit the column; the screen reader still reads it whole.

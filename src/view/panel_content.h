@@ -77,6 +77,17 @@ useRowPlaces useRowPlacesOf(int32_t W, size_t i);
 // Where the summary text goes: beside the rows after a successful check, else the panel's width.
 pixelRect summaryTextRect(int32_t W, int32_t H, bool besideRows);
 
+// Where the detail of a use row goes (view/use_detail.h): the column beside the rows, down to
+// just above the privacy line.
+pixelRect detailTextRect(int32_t W, int32_t H);
+
+// How many use rows the panel shows: four after a successful check, none otherwise.
+size_t useRowsShown(const scanView& view);
+
+// The use row (1 to 4) whose place holds a point of a W-wide picture (left and top edges inside,
+// right and bottom outside); 0 for none and while no rows are shown.
+size_t useRowAt(const scanView& view, int32_t W, pixelPoint at);
+
 struct useRowContent {
     colorRef dot = 0; // the palette's OK, warning or critical colour
     std::string name;

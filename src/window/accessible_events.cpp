@@ -13,7 +13,9 @@ void startAnnouncing(HWND window) {
 
 void announceAccessibleFocus(HWND window, const scanView& view) {
     if (GetFocus() != window) return;
-    const long child = childOfButton(accessibleChildrenOf(window, view), mainWindowState.focus.button);
+    const std::vector<accessibleChild> children = accessibleChildrenOf(window, view);
+    const long child = mainWindowState.focus.row != 0 ? focusedChild(children, 0, mainWindowState.focus.row)
+                                                      : childOfButton(children, mainWindowState.focus.button);
     NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, child);
 }
 

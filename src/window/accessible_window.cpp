@@ -220,7 +220,7 @@ class windowAccessible final : public IAccessible, public IOleWindow {
             putNothing(focus);
             return S_FALSE;
         }
-        putChild(focus, focusedChild(items(), mainWindowState.focus.button));
+        putChild(focus, focusedChild(items(), mainWindowState.focus.button, mainWindowState.focus.row));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -240,9 +240,9 @@ class windowAccessible final : public IAccessible, public IOleWindow {
         return answerFor(
             child, [&] { return standard_->accSelect(flags, child); },
             [&](const accessibleChild& item) {
-                // A button can take the keyboard focus; nothing here can be selected.
+                // A button or a use row can take the keyboard focus; nothing here can be selected.
                 if (flags != SELFLAG_TAKEFOCUS || !takesFocus(item)) return E_INVALIDARG;
-                focusButton(window_, item.button);
+                focusButton(window_, item.button, item.row);
                 return S_OK;
             });
     }
@@ -340,7 +340,8 @@ class windowAccessible final : public IAccessible, public IOleWindow {
     static HRESULT failure(lookUpResult at) { return at == wrongThread ? RPC_E_WRONG_THREAD : E_INVALIDARG; }
 
     long stateOf(const accessibleChild& item) const {
-        return childState(item, mainWindowState.focus.button, GetFocus() == window_, mainWindowState.hover);
+        return childState(item, mainWindowState.focus.button, GetFocus() == window_, mainWindowState.hover,
+                          mainWindowState.focus.row);
     }
 
     HWND window_;

@@ -34,16 +34,18 @@ bool handleKeyDown(HWND window, const keyInput& key) {
 }
 
 void applyInputOutcome(HWND window, const inputOutcome& outcome, const scanView& view) {
-    const bool moved = outcome.focus.button != mainWindowState.focus.button;
+    const bool moved = outcome.focus.button != mainWindowState.focus.button ||
+                       outcome.focus.row != mainWindowState.focus.row;
     mainWindowState.focus = outcome.focus;
     if (outcome.repaint) invalidate(window);
     if (moved) announceAccessibleFocus(window, view);
     runCommand(outcome.run);
 }
 
-void focusButton(HWND window, buttonID id) {
-    if (id == mainWindowState.focus.button) return;
+void focusButton(HWND window, buttonID id, size_t row) {
+    if (id == mainWindowState.focus.button && row == mainWindowState.focus.row) return;
     mainWindowState.focus.button = id;
+    mainWindowState.focus.row = id == 0 ? row : 0;
     if (mainWindowState.focus.ringShown) invalidate(window);
     announceAccessibleFocus(window, readScanView());
 }

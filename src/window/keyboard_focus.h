@@ -20,7 +20,7 @@ bool handleKeyDown(HWND window, const keyInput& key);
 // repaint, the announcement of a moved focus, then the command.
 void applyInputOutcome(HWND window, const inputOutcome& outcome, const scanView& view);
 
-// Gives a button the keyboard focus (an assistive technology's request); repaints when the ring
-// moves and tells assistive technologies. The ring itself shows only once the keyboard has been
-// used.
-void focusButton(HWND window, buttonID id);
+// Gives a button, or with id 0 the use row (1 to 4), the keyboard focus (an assistive
+// technology's request); repaints when the ring moves and tells assistive technologies. The ring
+// itself shows only once the keyboard has been used.
+void focusButton(HWND window, buttonID id, size_t row = 0);

@@ -1,7 +1,9 @@
 #include "window/pointer_input.h"
 
 #include "view/input.h"
+#include "view/panel_content.h"
 #include "window/keyboard_focus.h"
+#include "window/picture_geometry.h"
 #include "window/window_state.h"
 
 buttonID hitTest(int32_t x, int32_t y) {
@@ -15,9 +17,13 @@ void handleClick(int32_t x, int32_t y) {
 }
 
 void handleMouseMove(HWND window, int32_t x, int32_t y) {
-    const buttonID under = hitTest(x, y);
-    if (under != mainWindowState.hover) {
+    const scanView view = readScanView();
+    const buttonID under = buttonAt(mainWindowState.painted, {x, y}, view);
+    // The row under the pointer chooses the detail beside the rows.
+    const size_t row = useRowAt(view, pictureSizeOf(window).W, {x, y});
+    if (under != mainWindowState.hover || row != mainWindowState.hoverRow) {
         mainWindowState.hover = under;
+        mainWindowState.hoverRow = row;
         invalidate(window);
     }
     if (!mainWindowState.mouseTracking) {
@@ -34,8 +40,9 @@ void handleMouseMove(HWND window, int32_t x, int32_t y) {
 
 void handleMouseLeave(HWND window) {
     mainWindowState.mouseTracking = false;
-    if (mainWindowState.hover != 0) {
+    if (mainWindowState.hover != 0 || mainWindowState.hoverRow != 0) {
         mainWindowState.hover = 0;
+        mainWindowState.hoverRow = 0;
         invalidate(window);
     }
 }

@@ -41,7 +41,8 @@ LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_PAINT:
         mainWindowState.painted =
-            paintWindow(window, mainWindowState.scale, {mainWindowState.hover, mainWindowState.focus});
+            paintWindow(window, mainWindowState.scale,
+                        {mainWindowState.hover, mainWindowState.focus, mainWindowState.hoverRow});
         return 0;
     case WM_SETCURSOR:
         if (setButtonCursor()) return 1;

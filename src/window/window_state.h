@@ -48,8 +48,9 @@ struct mainWindowRecord {
     // the display scale (DPI / 96), or less where the window did not fit the work area of its
     // monitor at that scale (see view/screen_fit.h).
     pictureScale scale;
-    uint32_t dpi = 96;  // of the monitor the window is on
-    buttonID hover = 0; // the button under the pointer, 0 for none
+    uint32_t dpi = 96;   // of the monitor the window is on
+    buttonID hover = 0;  // the button under the pointer, 0 for none
+    size_t hoverRow = 0; // the use row under the pointer (1 to 4), 0 for none
     keyboardFocusRecord focus;
     std::vector<buttonRect> painted; // where the last paint put the buttons; empty before it
     bool mouseTracking = false;      // a leave notification requested and not yet arrived

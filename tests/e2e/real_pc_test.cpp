@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "e2e_fixture.h"
+#include "evaluation/evaluate.h"
 #include "evaluation/report.h"
 #include "evaluation/report_file.h"
+#include "evaluation/uses.h"
 #include "platform/files.h"
 #include "text/catalogue.h"
 
@@ -145,13 +147,29 @@ std::string valueOfLine(const std::string& report, size_t i) {
     return i < lines.size() && lines[i].size() > 29 ? lines[i].substr(29) : "";
 }
 
+// The record the pipeline makes of the document with the figures the report states.
+std::shared_ptr<const HardwareResult> recordOfReport(const std::string& document, const std::string& report,
+                                                     const videoMemorySources& videoMemory = {}) {
+    measuredValues measured;
+    if (!parseMeasured(report, measured)) return nullptr;
+    return expectedRecord(document, measured, videoMemory);
+}
+
+// The rule of the use rates it "suitable" on this hardware; the time this machine's processor
+// measured may still lower the rating the report shows.
+void expectRuleSuitable(const HardwareResult& r, useKind use) {
+    EXPECT_EQ(useDefinitionOf(use).rule(r, osSupported(r)).rating, ratingGood) << useName(use);
+}
+
 // The report of a check judged on the pinned 16 GB Radeon: its name and amount, the top level,
-// every rating good and no video memory note.
-void expectJudgedOnTheSixteenGigabyteRadeon(const std::string& report) {
+// every use's rule satisfied and no video memory note.
+void expectJudgedOnTheSixteenGigabyteRadeon(const std::string& document, const std::string& report) {
     EXPECT_EQ(valueOfLine(report, 9), "AMD Radeon RX 6800 XT \xC2\xB7 16.0 GB VRAM \xC2\xB7 31.0.24033.1003");
     EXPECT_EQ(valueOfLine(report, 4), tr("level_excellent_title") + " (" + tr("level_excellent_badge") + ")");
-    for (size_t line = 12; line <= 15; ++line)
-        EXPECT_EQ(valueOfLine(report, line), tr("rating_good")) << "report line " << line + 1;
+    const auto record = recordOfReport(document, report, {radeonInDxgi, noDisplayClassKey});
+    ASSERT_NE(record, nullptr) << report;
+    for (const useDefinition& use : useTable())
+        expectRuleSuitable(*record, use.use);
     EXPECT_EQ(report.find(tr("rec_vram_low")), std::string::npos);
     EXPECT_EQ(report.find(tr("rec_vram8")), std::string::npos);
 }
@@ -164,7 +182,7 @@ TEST_F(realPcTest, aSixteenGigabyteCardIsReportedWithSixteenGigabytesAndTheirRat
 
     // Judged on AdapterRAM's capped 4 GB, the card would cost points and the maximum-quality mode
     // would be "limited".
-    expectJudgedOnTheSixteenGigabyteRadeon(report);
+    expectJudgedOnTheSixteenGigabyteRadeon(document, report);
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
     closeProduct();
 }
@@ -177,7 +195,7 @@ TEST_F(realPcTest, theRadeonCardIsJudgedOverIntegratedRadeonGraphicsListedFirst)
     ASSERT_NO_FATAL_FAILURE(checkDocument(integratedThenRadeonDocument));
     const std::string report = saveExpectingFileIn(home / "Desktop");
 
-    expectJudgedOnTheSixteenGigabyteRadeon(report);
+    expectJudgedOnTheSixteenGigabyteRadeon(document, report);
     ASSERT_NO_FATAL_FAILURE(expectReportAndWindowOf(report, {radeonInDxgi, noDisplayClassKey}));
     closeProduct();
 }
@@ -210,7 +228,18 @@ TEST_F(realPcTest, aSixGigabyteLaptopCardLessTheDriversShareEarnsVoiceCloning) {
     EXPECT_EQ(valueOfLine(report, 9),
               "NVIDIA GeForce RTX 4050 Laptop GPU \xC2\xB7 6.0 GB VRAM \xC2\xB7 560.94");
     EXPECT_EQ(valueOfLine(report, 10).rfind("CUDA=true, NPU=false,", 0), 0u) << valueOfLine(report, 10);
-    EXPECT_EQ(valueOfLine(report, 14), tr("rating_good")) << "voice cloning";
+    // Voice cloning's rule is met: what may still limit it is its time on this machine's
+    // software renderer, named as such under its estimate.
+    const std::vector<std::string> lines = reportLines(report);
+    const auto estimates = std::find(lines.begin(), lines.end(), tr("estimate_heading"));
+    const auto voice = std::find_if(
+        estimates, lines.end(), [](const std::string& line) { return line.rfind("Voice Clone:", 0) == 0; });
+    ASSERT_NE(voice, lines.end()) << report;
+    const std::string timeLimit = tr("limit_time").substr(2); // " for a 4-minute song"
+    if (voice + 1 != lines.end() && (voice + 1)->rfind(std::string(29, ' '), 0) == 0)
+        EXPECT_NE((voice + 1)->find(timeLimit), std::string::npos) << *(voice + 1);
+    else
+        EXPECT_EQ(valueOfLine(report, 14), tr("rating_good"));
     EXPECT_EQ(report.find(tr("rec_ram16")), std::string::npos);
     closeProduct();
 }

@@ -286,8 +286,8 @@ TEST(buildReport, busyProcessorNote) {
         ASSERT_EQ(lines.size(), 44u);
         EXPECT_EQ(lines[34],
                   std::string(29, ' ') +
-                      (german ? "Andere Programme nutzten während der Prüfung etwa 35 % des Prozessors; die "
-                                "Schätzungen gehen von einem sonst unbeschäftigten PC aus."
+                      (german ? "Andere Programme nutzten bei der Prüfung etwa 35 % des Prozessors; die "
+                                "Schätzungen gelten für einen sonst freien PC."
                               : "Other programs used about 35 % of the processor during the check; the "
                                 "estimates assume the PC is otherwise idle."));
         EXPECT_EQ(lines[35].rfind(tr("gpu_compute_benchmark") + ":", 0), 0u);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "evaluation/estimate.h"
 #include "evaluation/use_rows.h"
 #include "render/buttons.h"
 #include "render/fonts.h"
@@ -11,9 +13,11 @@
 #include "render/panels.h"
 #include "render_fixture.h"
 #include "text/catalogue.h"
+#include "text/format.h"
 #include "text/utf8.h"
 #include "view/palette.h"
 #include "view/panel_content.h"
+#include "view/use_detail.h"
 
 namespace {
 
@@ -294,6 +298,79 @@ TEST(useRowsPicture, theWidestRowTextsFitTheirCells) {
         EXPECT_LE(widthIn(fonts.fontBody, tr("estimate_not_measured_short")), widthOf(at.estimate));
     }
     DeleteDC(dc);
+}
+
+// The longest detail the column beside the rows can hold (the longest estimate with its range,
+// the longest reason, the busy note) fits the column in both languages, at 96 dpi and through the
+// 1.5 world transform of 144 dpi.
+TEST(useRowsPicture, theLongestDetailFitsItsColumn) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    const pixelRect column = detailTextRect(W, H);
+    HardwareResult busy;
+    busy.CPUBusyShare = 0.35;
+    songEstimate longest;
+    longest.outcome = estimateMade;
+    longest.path = estimatePath::gpu;
+    longest.seconds = 6900;
+    for (bool german : {false, true}) {
+        const languageScope language(german);
+        const std::vector<detailLine> lines = {
+            {estimateWithRangeText(longest), detailStyle::heading},
+            {format(tr("limit_line"), {format(tr("limit_graphics_api"), {"16", tr("directml_no_library")})}),
+             detailStyle::reason},
+            {busyNote(busy), detailStyle::note},
+        };
+        for (double factor : {1.0, 1.5}) {
+            SCOPED_TRACE(testing::Message() << (german ? "de" : "en") << " at " << factor);
+            SetGraphicsMode(dc, GM_ADVANCED);
+            const auto f = static_cast<FLOAT>(factor);
+            const XFORM scale{f, 0, 0, f, 0, 0};
+            SetWorldTransform(dc, &scale);
+            EXPECT_LE(detailLinesHeight(dc, lines, widthOf(column)), heightOf(column));
+        }
+        ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    }
+    DeleteDC(dc);
+}
+
+// The column beside the rows: the detail of the first use that is not suitable, its estimate and
+// below it its reason, and that row's name marked in the accent colour.
+TEST(useRowsPicture, theDetailColumnByDefault) {
+    for (bool german : {false, true}) {
+        const languageScope language(german);
+        SCOPED_TRACE(german ? "de" : "en");
+        const pixelRect column = detailTextRect(W, H);
+        const std::shared_ptr<const HardwareResult> weak = evaluatedResult(false);
+        const checkAnswer answer = answerOf(*weak);
+        const auto first = std::find_if(answer.uses.begin(), answer.uses.end(),
+                                        [](const useRow& use) { return use.rating != ratingGood; });
+        ASSERT_NE(first, answer.uses.end()) << "the example has a use that is not suitable";
+        canvas picture(W, H);
+        const scopedScanState state(succeededCheck(weak, 100));
+        paintClient(picture.dc(), W, H);
+        EXPECT_GT(
+            picture.changedInside(column.left, column.top, column.right, column.top + 16, colorCardFill), 40)
+            << "the estimate";
+        EXPECT_GT(
+            picture.changedInside(column.left, column.top + 16, column.right, column.top + 32, colorCardFill),
+            40)
+            << "the reason";
+        // Glyphs' full-coverage pixels carry the text colour exactly.
+        const auto cyanIn = [&picture](const pixelRect& r) {
+            int64_t count = 0;
+            for (int32_t y = r.top; y < r.bottom; ++y)
+                for (int32_t x = r.left; x < r.right; ++x)
+                    count += picture.pixel(x, y) == colorAccentCyan;
+            return count;
+        };
+        const size_t shown = size_t(first - answer.uses.begin());
+        EXPECT_GT(cyanIn(useRowPlacesOf(W, shown).name), 20) << "the row shown is marked";
+        for (size_t i = 0; i < useCount; ++i)
+            if (i != shown) {
+                EXPECT_EQ(cyanIn(useRowPlacesOf(W, i).name), 0) << "row " << i;
+            }
+    }
 }
 
 TEST_F(paintTest, hoverLooks) {

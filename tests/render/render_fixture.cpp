@@ -109,6 +109,17 @@ std::shared_ptr<const HardwareResult> evaluatedResult(bool strong) {
         r.DiskWriteMBps = 2650;
         r.DiskReadMBps = 3410;
     } else {
+        // The README's example: a 2018 mid-range laptop. Its figures rest on published ones.
+        // Core i5-8250U: 4 cores, 8 threads, 1.6 GHz base, 3.4 GHz turbo, 15 W; Skylake cores
+        // with two 256-bit FMA units, 32 single-precision FLOP per cycle and core, so a peak of
+        // 4 x 32 x 1.6 = 205 GFLOPS at base clock and 435 at full turbo. Under a sustained
+        // all-core AVX2 load a 15 W part settles near 2 GHz or below, so 140 GFLOPS measured is
+        // about two thirds of its sustainable peak, plausible for a thin laptop.
+        // Memory: 16 GB DDR4-2400, 0.1 GB of it taken by the UHD 620 (which has no memory of its
+        // own, hence 0 GB of video memory); 19.2 GB/s per channel in theory, and one thread's
+        // copy reaching 7.9 GB/s is typical of such a laptop.
+        // Disk: a SATA M.2 SSD as those laptops shipped with, whose interface caps reads near
+        // 550 MB/s: 520 read, 410 write on a partly filled drive with 35 GB free.
         r.OSName = "Microsoft Windows 10 Home";
         r.OSVersion = "10.0.19045";
         r.CPUName = "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz";
