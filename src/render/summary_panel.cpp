@@ -12,10 +12,6 @@
 
 namespace {
 
-HFONT fontOf(detailStyle) {
-    return fonts.fontSmall;
-}
-
 colorRef colourOf(detailStyle style) {
     switch (style) {
     case detailStyle::heading:
@@ -32,7 +28,7 @@ colorRef colourOf(detailStyle style) {
 // The height of one line wrapped in the column: DrawText measures it the way it then draws it.
 int32_t lineHeight(HDC dc, const detailLine& line, int32_t width) {
     const std::u16string wide = toUtf16(line.text);
-    const HGDIOBJ previous = SelectObject(dc, fontOf(line.style));
+    const HGDIOBJ previous = SelectObject(dc, fonts.fontSmall);
     RECT area{0, 0, width, 0};
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(wide.c_str()), int(wide.size()), &area, textWrap | DT_CALCRECT);
     SelectObject(dc, previous);
@@ -93,7 +89,7 @@ void drawSummary(HDC dc, int32_t W, int32_t H, const scanView& view, const butto
         const pixelRect column = detailTextRect(W, H);
         int32_t top = column.top;
         for (const detailLine& line : detail.lines) {
-            drawText(dc, line.text, column.left, top, column.right, column.bottom, fontOf(line.style),
+            drawText(dc, line.text, column.left, top, column.right, column.bottom, fonts.fontSmall,
                      colourOf(line.style), textWrapEllipsis);
             top += lineHeight(dc, line, widthOf(column));
         }

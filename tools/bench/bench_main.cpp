@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "median.h"
+
 namespace {
 
 struct options {
@@ -57,13 +59,6 @@ bool parseOptions(int argc, char** argv, options& o) {
             return false;
     }
     return true;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 // One dd run from the caller: write and read rate in MiB/s; false when none came.

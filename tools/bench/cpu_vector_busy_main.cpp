@@ -19,14 +19,9 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "median.h"
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
+namespace {
 
 // Asks the caller to start or end the load, unless it already is as wanted; false when the
 // caller did not confirm.

@@ -9,16 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-} // namespace
+#include "median.h"
 
 void runCpuVectorFigure(int rounds, int trials) {
     const int threads = std::max(logicalProcessorCount(), 1);
