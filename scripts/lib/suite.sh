@@ -24,6 +24,21 @@ suite_load_stop() {
   TONVELO_LOAD_PID=""
 }
 
+# The lines of a ctest -V log that say what failed: the failed cases, each failed assertion with
+# the few lines after it (expected and actual values), and ctest's list of failed programs.
+suite_failure_excerpt() {
+  { grep -E '^[0-9]+: ' "$1" || true; } |
+    grep -E -A3 '\[  FAILED  \]|Failure$|error:|ERROR: |WARNING: ThreadSanitizer|runtime error' |
+    grep -v -E '^[0-9]+: \[       OK \]|^--$' | head -n 80 || true
+  grep -A20 -E 'The following tests FAILED' "$1" || true
+  # A program that crashed or hung has no failed case: the end of its output says where it was.
+  local number
+  for number in $(sed -nE '/The following tests FAILED/,$ s/^[[:space:]]+([0-9]+) - .*/\1/p' "$1"); do
+    echo "-- the last lines of test $number:"
+    { grep -E "^$number: " "$1" || true; } | tail -n 8
+  done
+}
+
 # Runs one preset's tests (its CTest preset); counts test cases from the test programs' own
 # summaries.
 suite_run() {
@@ -56,8 +71,7 @@ suite_run() {
     TONVELO_STATUS=1
     [ "$failed" -eq 0 ] && TONVELO_FAILED=$((TONVELO_FAILED + 1))
     echo "---- $name failures (full log: $log) ----"
-    grep -E '\[  FAILED  \]|Failure|error:|ERROR: |WARNING: ThreadSanitizer|runtime error' "$log" | head -n 80 || true
-    grep -A20 -E 'The following tests FAILED' "$log" || true
+    suite_failure_excerpt "$log" | tee -a "$TONVELO_LOGS/failures.txt"
   fi
   return 0
 }
