@@ -24,7 +24,7 @@ bool systemLibraryPresent(std::string_view library) {
 // it was asked for; empty where it counts.
 std::string directMLReason(bool library, const gpuTestOutcome& gpu) {
     if (!library) return tr("directml_no_library");
-    if (gpu.DirectMLDevice) return {};
+    if (gpu.DirectMLDevice && gpu.DirectMLVerified) return {};
     if (!gpu.DirectMLError.empty()) return gpu.DirectMLError;
     if (!gpu.Error.empty()) return gpu.Error;
     return tr("directml_no_device");
@@ -61,10 +61,20 @@ scanOutcome runFullScan(const scanSteps& steps) {
     record->GPUComputeGFLOPS = gpu.GFLOPS;
     record->D3D12FeatureLevel = gpu.FeatureLevel;
     record->DirectMLDevice = gpu.DirectMLDevice;
+    record->DirectMLGemmGFLOPS = gpu.DirectMLGemmGFLOPS;
+    record->DirectMLConvGFLOPS = gpu.DirectMLConvGFLOPS;
+    record->DirectMLHalfGemmGFLOPS = gpu.DirectMLHalfGemmGFLOPS;
+    record->DirectMLHalfConvGFLOPS = gpu.DirectMLHalfConvGFLOPS;
+    record->DirectMLVerified = gpu.DirectMLVerified;
+    record->DirectMLWrongResults = gpu.DirectMLWrongResults;
+    record->DirectMLHalfError = gpu.DirectMLHalfError;
+    record->DirectMLSetupMs = gpu.DirectMLSetupMs;
     record->GPUTestError = gpu.Error;
-    // Windows 10 1903 and later ship the library whether or not a device can run it: DirectML
-    // counts where the library is there and DMLCreateDevice succeeded on the chosen adapter.
-    record->DirectML = directMLLibrary && gpu.DirectMLDevice;
+    // Windows 10 1903 and later ship the library whether or not a device can run it, and a
+    // driver can run DirectML's operators without an error and compute garbage: DirectML counts
+    // where the library is there, DMLCreateDevice succeeded on the chosen adapter, and its matrix
+    // multiply and convolution gave right results there.
+    record->DirectML = directMLLibrary && gpu.DirectMLDevice && gpu.DirectMLVerified;
     record->DirectMLError = directMLReason(directMLLibrary, gpu);
 
     setStage(46, tr("stage_cpu_bench"));

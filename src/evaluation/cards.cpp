@@ -86,6 +86,11 @@ std::vector<ResultCard> resultCards(const HardwareResult& r) {
          format(tr("gpu_card_detail"), {formatVRAM(r.VRAMGB), r.GPUDriver}), gpuState(r)},
         {tr("storage"), format("%.1f GB %s", {r.FreeDiskGB, tr("free")}),
          format(tr("disk_card_detail"), {r.DiskWriteMBps, r.DiskReadMBps}), stateBelow(r.FreeDiskGB, 20, 40)},
-        {tr("acceleration"), acceleratorList(r), featureDetail(r), anyAccelerator ? cardOK : cardWarning},
+        // DirectML that computes wrongly is worth a warning whatever else accelerates: the
+        // application would use it on this card.
+        r.DirectMLWrongResults
+            ? ResultCard{tr("acceleration"), acceleratorList(r), tr("directml_wrong_card"), cardWarning}
+            : ResultCard{tr("acceleration"), acceleratorList(r), featureDetail(r),
+                         anyAccelerator ? cardOK : cardWarning},
     };
 }

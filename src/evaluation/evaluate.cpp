@@ -94,6 +94,7 @@ scoring scoreResult(const HardwareResult& r, bool supported) {
         s.add(-5, "rec_storage", true);
 
     if (r.DirectX12) s.add(1);
+    if (r.DirectMLWrongResults) s.add(0, "rec_directml_wrong");
     return s;
 }
 

@@ -14,10 +14,23 @@ template <typename T> struct comRef {
         if (Ptr) Ptr->Release();
         Ptr = nullptr;
     }
+    // Takes over a reference the caller owns, dropping what was held.
+    void attach(T* p) {
+        reset();
+        Ptr = p;
+    }
+    // Hands the reference over to the caller, who releases it.
+    T* detach() {
+        T* p = Ptr;
+        Ptr = nullptr;
+        return p;
+    }
     // For out-parameters: drops what was held first.
     T** put() {
         reset();
         return &Ptr;
     }
+    // For the (REFIID, void**) out-parameters of QueryInterface and the Create… calls.
+    void** putVoid() { return reinterpret_cast<void**>(put()); }
     T* operator->() const { return Ptr; }
 };

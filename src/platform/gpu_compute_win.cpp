@@ -1,17 +1,12 @@
 #include "platform/gpu_compute.h"
 
-#include <windows.h>
-
-#include <d3d12.h>
-#include <dxgi1_4.h>
+#include "platform/gpu_device_win.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "gpu_compute_shader.h"
-#include "platform/com_ref.h"
-#include "platform/system_library.h"
 
 static_assert(gpuShaderThreadsPerGroup == gpuThreadsPerGroup && gpuShaderChains == gpuChainsPerThread &&
                   gpuShaderUnroll == gpuMultiplyAddsPerLoop && gpuShaderStartMask == gpuStartMask,
@@ -20,30 +15,16 @@ static_assert(gpuShaderThreadsPerGroup == gpuThreadsPerGroup && gpuShaderChains 
 // The SDK headers of this tool chain stop at feature level 12_1 and shader model 6_0.
 constexpr D3D_FEATURE_LEVEL featureLevel12_2 = D3D_FEATURE_LEVEL(0xc200);
 
-// DirectML's entry point (DirectML.h is not part of this tool chain). The interface asked for
-// is IUnknown: every COM object has it, and only the outcome matters here.
-using dmlCreateDeviceFunction = HRESULT(WINAPI*)(ID3D12Device*, int flags, REFIID, void**);
-
-struct gpuDevice {
-    void* dxgiLibrary = nullptr;
-    void* d3d12Library = nullptr;
-    void* directMLLibrary = nullptr;
-    comRef<ID3D12Device> device;
-    // Made by the first run and kept: compiling the shader is the slow part on some drivers.
-    comRef<ID3D12RootSignature> signature;
-    comRef<ID3D12PipelineState> pipeline;
-};
-
-namespace {
-
-constexpr uint32_t microsoftVendorId = 0x1414; // Microsoft Basic Render Driver, WARP
-constexpr uint32_t basicRenderDeviceId = 0x8c;
-
 std::string hresultText(const char* call, HRESULT result) {
     char text[96];
     std::snprintf(text, sizeof text, "%s failed (0x%08lX)", call, static_cast<unsigned long>(result));
     return text;
 }
+
+namespace {
+
+constexpr uint32_t microsoftVendorId = 0x1414; // Microsoft Basic Render Driver, WARP
+constexpr uint32_t basicRenderDeviceId = 0x8c;
 
 std::string levelText(unsigned major, unsigned minor) {
     return std::to_string(major) + "_" + std::to_string(minor);
@@ -138,15 +119,13 @@ std::string createPipeline(gpuDevice* g, comRef<ID3D12RootSignature>& signature,
     HRESULT hr = serialize(&desc, D3D_ROOT_SIGNATURE_VERSION_1, blob.put(), errors.put());
     if (FAILED(hr)) return hresultText("D3D12SerializeRootSignature", hr);
     hr = g->device->CreateRootSignature(0, blob->GetBufferPointer(), blob->GetBufferSize(),
-                                        __uuidof(ID3D12RootSignature),
-                                        reinterpret_cast<void**>(signature.put()));
+                                        __uuidof(ID3D12RootSignature), signature.putVoid());
     if (FAILED(hr)) return hresultText("CreateRootSignature", hr);
     D3D12_COMPUTE_PIPELINE_STATE_DESC state{};
     state.pRootSignature = signature.Ptr;
     state.CS.pShaderBytecode = gpuShaderBytecode;
     state.CS.BytecodeLength = sizeof gpuShaderBytecode;
-    hr = g->device->CreateComputePipelineState(&state, __uuidof(ID3D12PipelineState),
-                                               reinterpret_cast<void**>(pipeline.put()));
+    hr = g->device->CreateComputePipelineState(&state, __uuidof(ID3D12PipelineState), pipeline.putVoid());
     if (FAILED(hr)) return hresultText("CreateComputePipelineState", hr);
     return {};
 }
@@ -166,7 +145,7 @@ std::string createDeviceOn(gpuDevice* g, uint32_t vendorId, uint32_t deviceId) {
     if (createDevice == nullptr) return "no Direct3D 12 (d3d12.dll) in the system folder";
 
     comRef<IDXGIFactory4> factory;
-    HRESULT hr = createFactory(__uuidof(IDXGIFactory4), reinterpret_cast<void**>(factory.put()));
+    HRESULT hr = createFactory(__uuidof(IDXGIFactory4), factory.putVoid());
     if (FAILED(hr)) return hresultText("CreateDXGIFactory1 (DXGI 1.4)", hr);
     comRef<IDXGIAdapter1> adapter;
     bool found = false;
@@ -187,8 +166,7 @@ std::string createDeviceOn(gpuDevice* g, uint32_t vendorId, uint32_t deviceId) {
                       unsigned(vendorId), unsigned(deviceId));
         return text;
     }
-    hr = createDevice(adapter.Ptr, D3D_FEATURE_LEVEL_11_0, __uuidof(ID3D12Device),
-                      reinterpret_cast<void**>(g->device.put()));
+    hr = createDevice(adapter.Ptr, D3D_FEATURE_LEVEL_11_0, __uuidof(ID3D12Device), g->device.putVoid());
     if (FAILED(hr) || g->device.Ptr == nullptr)
         return hresultText("D3D12CreateDevice at feature level 11_0", hr);
     return {};
@@ -203,7 +181,7 @@ gpuDeviceOpening openGpuDevice(uint32_t vendorId, uint32_t deviceId) {
     g->d3d12Library = loadSystemLibrary("d3d12.dll");
     opening.error = createDeviceOn(g, vendorId, deviceId);
     if (!opening.error.empty()) {
-        closeGpuDevice(g);
+        delete g;
         return opening;
     }
     opening.featureLevel = highestFeatureLevel(g->device.Ptr);
@@ -218,9 +196,12 @@ std::string createDirectMLDevice(gpuDevice* g) {
     dmlCreateDeviceFunction create = nullptr;
     systemFunction(g->directMLLibrary, "DMLCreateDevice", create);
     if (create == nullptr) return "DirectML.dll has no DMLCreateDevice";
-    comRef<IUnknown> directML;
-    const HRESULT hr = create(g->device.Ptr, 0, __uuidof(IUnknown), reinterpret_cast<void**>(directML.put()));
-    if (FAILED(hr) || directML.Ptr == nullptr) return hresultText("DMLCreateDevice", hr);
+    const HRESULT hr =
+        create(g->device.Ptr, DML_CREATE_DEVICE_FLAG_NONE, __uuidof(IDMLDevice), g->directML.putVoid());
+    if (FAILED(hr) || g->directML.Ptr == nullptr) {
+        g->directML.reset();
+        return hresultText("DMLCreateDevice", hr);
+    }
     return {};
 }
 
@@ -256,31 +237,29 @@ gpuComputeRun runGpuCompute(gpuDevice* g, uint32_t groups, uint32_t loops, uint3
     D3D12_QUERY_HEAP_DESC queryDesc{};
     queryDesc.Type = D3D12_QUERY_HEAP_TYPE_TIMESTAMP;
     queryDesc.Count = 2;
-    HRESULT hr = device->CreateCommandQueue(&queueDesc, __uuidof(ID3D12CommandQueue),
-                                            reinterpret_cast<void**>(queue.put()));
+    HRESULT hr = device->CreateCommandQueue(&queueDesc, __uuidof(ID3D12CommandQueue), queue.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateCommandQueue", hr));
     hr = device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_COMPUTE, __uuidof(ID3D12CommandAllocator),
-                                        reinterpret_cast<void**>(allocator.put()));
+                                        allocator.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateCommandAllocator", hr));
     hr = device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_COMPUTE, allocator.Ptr, pipeline,
-                                   __uuidof(ID3D12GraphicsCommandList), reinterpret_cast<void**>(list.put()));
+                                   __uuidof(ID3D12GraphicsCommandList), list.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateCommandList", hr));
-    hr = device->CreateFence(0, D3D12_FENCE_FLAG_NONE, __uuidof(ID3D12Fence),
-                             reinterpret_cast<void**>(fence.put()));
+    hr = device->CreateFence(0, D3D12_FENCE_FLAG_NONE, __uuidof(ID3D12Fence), fence.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateFence", hr));
     hr = device->CreateCommittedResource(&defaultHeap, D3D12_HEAP_FLAG_NONE, &outputDesc,
                                          D3D12_RESOURCE_STATE_COMMON, nullptr, __uuidof(ID3D12Resource),
-                                         reinterpret_cast<void**>(output.put()));
+                                         output.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateCommittedResource (output)", hr));
     hr = device->CreateCommittedResource(&readbackHeap, D3D12_HEAP_FLAG_NONE, &readbackDesc,
                                          D3D12_RESOURCE_STATE_COPY_DEST, nullptr, __uuidof(ID3D12Resource),
-                                         reinterpret_cast<void**>(readback.put()));
+                                         readback.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateCommittedResource (read-back)", hr));
     UINT64 frequency = 0;
     // Without timestamps on this queue the fence alone times the work.
-    const bool timed = SUCCEEDED(queue->GetTimestampFrequency(&frequency)) && frequency > 0 &&
-                       SUCCEEDED(device->CreateQueryHeap(&queryDesc, __uuidof(ID3D12QueryHeap),
-                                                         reinterpret_cast<void**>(timestamps.put())));
+    const bool timed =
+        SUCCEEDED(queue->GetTimestampFrequency(&frequency)) && frequency > 0 &&
+        SUCCEEDED(device->CreateQueryHeap(&queryDesc, __uuidof(ID3D12QueryHeap), timestamps.putVoid()));
 
     const D3D12_RESOURCE_BARRIER toUnordered =
         transition(output.Ptr, D3D12_RESOURCE_STATE_COMMON, D3D12_RESOURCE_STATE_UNORDERED_ACCESS);
@@ -337,13 +316,5 @@ gpuComputeRun runGpuCompute(gpuDevice* g, uint32_t groups, uint32_t loops, uint3
 }
 
 void closeGpuDevice(gpuDevice* g) {
-    if (g == nullptr) return;
-    // The device goes before the libraries that implement it.
-    g->pipeline.reset();
-    g->signature.reset();
-    g->device.reset();
-    freeSystemLibrary(g->directMLLibrary);
-    freeSystemLibrary(g->d3d12Library);
-    freeSystemLibrary(g->dxgiLibrary);
     delete g;
 }

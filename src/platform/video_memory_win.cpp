@@ -75,8 +75,7 @@ std::vector<dxgiAdapterMemory> dxgiAdapterMemories() {
     {
         // Released before the library goes.
         comRef<IDXGIFactory1> factory;
-        if (create != nullptr &&
-            SUCCEEDED(create(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.put())))) {
+        if (create != nullptr && SUCCEEDED(create(__uuidof(IDXGIFactory1), factory.putVoid()))) {
             comRef<IDXGIAdapter1> adapter;
             for (UINT index = 0; factory->EnumAdapters1(index, adapter.put()) == S_OK; ++index) {
                 DXGI_ADAPTER_DESC1 description{};

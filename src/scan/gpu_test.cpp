@@ -8,11 +8,12 @@
 #include "platform/gpu_compute.h"
 #include "platform/process.h"
 #include "platform/standard_streams.h"
+#include "scan/directml_measure.h"
 #include "text/utf8.h"
 
 namespace {
 
-constexpr std::string_view recordHeader = "tonvelo-gpu-test 1";
+constexpr std::string_view recordHeader = "tonvelo-gpu-test 2";
 constexpr size_t longestRecord = 8192;
 constexpr size_t longestValue = 1000;
 
@@ -36,12 +37,8 @@ bool isLevel(std::string_view text) {
     return text.size() == 4 && digit(text[0]) && digit(text[1]) && text[2] == '_' && digit(text[3]);
 }
 
-// The time a run took: its timestamps where they agree with the fence, which also holds the
-// submission and the wait, otherwise the fence.
 double runSeconds(const gpuComputeRun& run) {
-    const double ts = run.timestampSeconds, fence = run.fenceSeconds;
-    if (ts > 0 && ts <= fence * 1.02 && ts >= fence * 0.5) return ts;
-    return fence;
+    return measuredSeconds(run.timestampSeconds, run.fenceSeconds);
 }
 
 gpuTestOutcome failedChild(std::string reason) {
@@ -92,6 +89,18 @@ gpuTestOutcome measureGraphicsCard(pciIds ids) {
     outcome.ShaderModel = opening.shaderModel;
     outcome.DirectMLError = createDirectMLDevice(opening.device);
     outcome.DirectMLDevice = outcome.DirectMLError.empty();
+    if (outcome.DirectMLDevice) {
+        const directMLFigures f = measureDirectMLOperators(opening.device);
+        outcome.DirectMLGemmGFLOPS = f.GemmGFLOPS;
+        outcome.DirectMLConvGFLOPS = f.ConvGFLOPS;
+        outcome.DirectMLHalfGemmGFLOPS = f.HalfGemmGFLOPS;
+        outcome.DirectMLHalfConvGFLOPS = f.HalfConvGFLOPS;
+        outcome.DirectMLVerified = f.Verified;
+        outcome.DirectMLWrongResults = f.WrongResults;
+        outcome.DirectMLError = f.Error;
+        outcome.DirectMLHalfError = f.HalfError;
+        outcome.DirectMLSetupMs = f.SetupMs;
+    }
 
     const uint32_t threads = gpuTestGroups * gpuThreadsPerGroup;
     // One run, checked; an error or a wrong value ends the measurement.
@@ -165,6 +174,14 @@ std::string gpuTestRecord(const gpuTestOutcome& o) {
     text += "\nshader_model=" + oneLine(o.ShaderModel);
     text += std::string("\ndirectml=") + (o.DirectMLDevice ? "1" : "0");
     text += "\ndirectml_error=" + oneLine(o.DirectMLError);
+    text += std::string("\ndirectml_verified=") + (o.DirectMLVerified ? "1" : "0");
+    text += std::string("\ndirectml_wrong=") + (o.DirectMLWrongResults ? "1" : "0");
+    text += "\ndirectml_gemm_gflops=" + numberText(o.DirectMLGemmGFLOPS);
+    text += "\ndirectml_conv_gflops=" + numberText(o.DirectMLConvGFLOPS);
+    text += "\ndirectml_half_gemm_gflops=" + numberText(o.DirectMLHalfGemmGFLOPS);
+    text += "\ndirectml_half_conv_gflops=" + numberText(o.DirectMLHalfConvGFLOPS);
+    text += "\ndirectml_half_error=" + oneLine(o.DirectMLHalfError);
+    text += "\ndirectml_setup_ms=" + numberText(o.DirectMLSetupMs);
     text += "\nerror=" + oneLine(o.Error);
     text += '\n';
     return text;
@@ -199,10 +216,21 @@ gpuRecordReading parseGpuTestRecord(std::string_view text) {
         std::string* text;
         bool seen = false;
     };
-    std::string gflops, directML;
-    field fields[] = {
-        {"gflops", &gflops},     {"feature_level", &o.FeatureLevel},   {"shader_model", &o.ShaderModel},
-        {"directml", &directML}, {"directml_error", &o.DirectMLError}, {"error", &o.Error}};
+    std::string gflops, directML, verified, wrong, gemm, conv, halfGemm, halfConv, setupMs;
+    field fields[] = {{"gflops", &gflops},
+                      {"feature_level", &o.FeatureLevel},
+                      {"shader_model", &o.ShaderModel},
+                      {"directml", &directML},
+                      {"directml_error", &o.DirectMLError},
+                      {"directml_verified", &verified},
+                      {"directml_wrong", &wrong},
+                      {"directml_gemm_gflops", &gemm},
+                      {"directml_conv_gflops", &conv},
+                      {"directml_half_gemm_gflops", &halfGemm},
+                      {"directml_half_conv_gflops", &halfConv},
+                      {"directml_half_error", &o.DirectMLHalfError},
+                      {"directml_setup_ms", &setupMs},
+                      {"error", &o.Error}};
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const size_t equals = line.find('=');
@@ -221,19 +249,54 @@ gpuRecordReading parseGpuTestRecord(std::string_view text) {
     for (const field& f : fields)
         if (!f.seen) return refuse("key " + std::string(f.key) + " missing");
 
-    const auto [end, error] = std::from_chars(gflops.data(), gflops.data() + gflops.size(), o.GFLOPS);
-    if (gflops.empty() || error != std::errc() || end != gflops.data() + gflops.size() ||
-        !std::isfinite(o.GFLOPS) || o.GFLOPS < 0)
-        return refuse("gflops is not a finite number of at least 0");
-    if (directML != "0" && directML != "1") return refuse("directml is neither 0 nor 1");
-    o.DirectMLDevice = directML == "1";
+    const struct {
+        const char* key;
+        const std::string& text;
+        double& value;
+    } figures[] = {{"gflops", gflops, o.GFLOPS},
+                   {"directml_gemm_gflops", gemm, o.DirectMLGemmGFLOPS},
+                   {"directml_conv_gflops", conv, o.DirectMLConvGFLOPS},
+                   {"directml_half_gemm_gflops", halfGemm, o.DirectMLHalfGemmGFLOPS},
+                   {"directml_half_conv_gflops", halfConv, o.DirectMLHalfConvGFLOPS},
+                   {"directml_setup_ms", setupMs, o.DirectMLSetupMs}};
+    for (const auto& f : figures) {
+        const auto [end, error] = std::from_chars(f.text.data(), f.text.data() + f.text.size(), f.value);
+        if (f.text.empty() || error != std::errc() || end != f.text.data() + f.text.size() ||
+            !std::isfinite(f.value) || f.value < 0)
+            return refuse(std::string(f.key) + " is not a finite number of at least 0");
+    }
+    const struct {
+        const char* key;
+        const std::string& text;
+        bool& value;
+    } flags[] = {{"directml", directML, o.DirectMLDevice},
+                 {"directml_verified", verified, o.DirectMLVerified},
+                 {"directml_wrong", wrong, o.DirectMLWrongResults}};
+    for (const auto& f : flags) {
+        if (f.text != "0" && f.text != "1") return refuse(std::string(f.key) + " is neither 0 nor 1");
+        f.value = f.text == "1";
+    }
     if (!o.FeatureLevel.empty() && !isLevel(o.FeatureLevel)) return refuse("feature_level is not a level");
     if (!o.ShaderModel.empty() && !isLevel(o.ShaderModel)) return refuse("shader_model is not a level");
     if (o.FeatureLevel.empty() && (o.DirectMLDevice || !o.ShaderModel.empty()))
         return refuse("device details without a feature level");
     if (o.Error.empty() != (o.GFLOPS > 0)) return refuse("a figure needs success, and success a figure");
     if (o.GFLOPS > 0 && o.FeatureLevel.empty()) return refuse("a figure without a device");
-    if (o.DirectMLDevice && !o.DirectMLError.empty()) return refuse("DirectML both created and failed");
+    // DirectML's operators: right results and their figures only on a device that DirectML made,
+    // wrong ones named in the reason, and half-precision figures only beside single-precision ones.
+    if (o.DirectMLVerified && (!o.DirectMLDevice || !o.DirectMLError.empty()))
+        return refuse("DirectML verified without a device, or with an error");
+    if (o.DirectMLVerified != (o.DirectMLGemmGFLOPS > 0 && o.DirectMLConvGFLOPS > 0))
+        return refuse("DirectML verified needs both figures, and the figures need it");
+    if (!o.DirectMLVerified && (o.DirectMLGemmGFLOPS > 0 || o.DirectMLConvGFLOPS > 0))
+        return refuse("a DirectML figure without verified results");
+    if (!o.DirectMLVerified && (o.DirectMLHalfGemmGFLOPS > 0 || o.DirectMLHalfConvGFLOPS > 0))
+        return refuse("a half-precision figure without verified single precision");
+    if (o.DirectMLWrongResults && (!o.DirectMLDevice || o.DirectMLVerified || o.DirectMLError.empty()))
+        return refuse("DirectML's wrong results need a device, no verification and a reason");
+    if (o.DirectMLDevice && !o.DirectMLVerified && o.DirectMLError.empty())
+        return refuse("DirectML's device without verified results needs a reason");
+    if (!o.DirectMLDevice && o.DirectMLSetupMs > 0) return refuse("DirectML setup time without a device");
     reading.ok = true;
     return reading;
 }

@@ -18,8 +18,19 @@ struct gpuTestOutcome {
     std::string FeatureLevel;    // the device's highest, such as "12_1"; empty without a device
     std::string ShaderModel;     // the device's highest, such as "6_6"; empty without a device
     bool DirectMLDevice = false; // DMLCreateDevice succeeded on the device
-    std::string DirectMLError;   // why not, when it did not
-    std::string Error;           // empty when the device ran the shader and every value was right
+    // DirectML's operators on it (scan/directml_measure.h): the figures, whether the
+    // single-precision results were right, and why not (DMLCreateDevice's failure, an operator's
+    // error, or the first wrong value).
+    double DirectMLGemmGFLOPS = 0;
+    double DirectMLConvGFLOPS = 0;
+    double DirectMLHalfGemmGFLOPS = 0;
+    double DirectMLHalfConvGFLOPS = 0;
+    bool DirectMLVerified = false;
+    bool DirectMLWrongResults = false;
+    std::string DirectMLError;
+    std::string DirectMLHalfError;
+    double DirectMLSetupMs = 0;
+    std::string Error; // empty when the device ran the shader and every value was right
 };
 
 // The child's switch and its time limit.
@@ -60,7 +71,7 @@ int runGraphicsCardTestChild(const std::vector<std::string>& arguments);
 
 // ---- the record between child and parent ----
 
-// Lines "key=value" after a first line "tonvelo-gpu-test 1"; line breaks in values become blanks.
+// Lines "key=value" after a first line "tonvelo-gpu-test 2"; line breaks in values become blanks.
 std::string gpuTestRecord(const gpuTestOutcome& outcome);
 
 struct gpuRecordReading {

@@ -68,9 +68,19 @@ struct HardwareResult {
     double GPUComputeGFLOPS = 0;
     std::string D3D12FeatureLevel; // highest supported, such as "12_1"; empty without a device
     bool DirectMLDevice = false;   // DMLCreateDevice succeeded on that device
-    std::string DirectMLError;     // why DirectML is false; empty when it is true
-    std::string GPUTestError;      // empty when the graphics card test succeeded
-    bool OnBattery = false;        // on battery power or in battery saver when the short tests began
+    // DirectML's matrix multiply and convolution on that device, every figure from verified
+    // results (0: not measured); half precision where DirectML takes FLOAT16 tensors.
+    double DirectMLGemmGFLOPS = 0;
+    double DirectMLConvGFLOPS = 0;
+    double DirectMLHalfGemmGFLOPS = 0;
+    double DirectMLHalfConvGFLOPS = 0;
+    bool DirectMLVerified = false;     // the single-precision results were right
+    bool DirectMLWrongResults = false; // every call succeeded and a result was wrong
+    std::string DirectMLHalfError;     // why there are no half-precision figures
+    double DirectMLSetupMs = 0;        // creating, compiling and first executions of the operators
+    std::string DirectMLError;         // why DirectML is false; empty when it is true
+    std::string GPUTestError;          // empty when the graphics card test succeeded
+    bool OnBattery = false;            // on battery power or in battery saver when the short tests began
     int64_t Level = levelBad;
     std::string Title;
     std::string Badge;

@@ -144,6 +144,7 @@ constexpr catalogueEntry catalogue[] = {
     {"directml_no_library", "DirectML.dll fehlt im Systemordner", "DirectML.dll is not in the system folder"},
     {"directml_no_device", "kein Direct3D-12-Gerät auf der Grafikkarte",
      "no Direct3D 12 device on the graphics card"},
+    {"directml_wrong_card", "DirectML liefert falsche Ergebnisse", "DirectML gives wrong results"},
     {"note_busy",
      "Andere Programme nutzten bei der Prüfung etwa %s des Prozessors; die Schätzungen gelten für einen "
      "sonst "
@@ -163,6 +164,9 @@ constexpr catalogueEntry catalogue[] = {
      "NVIDIA wurde erkannt, aber CUDA war nicht bereit. Die Installation des Grafiktreibers sollte geprüft "
      "werden.",
      "NVIDIA was detected, but CUDA was not ready. Check the graphics driver installation."},
+    {"rec_directml_wrong",
+     "DirectML hat auf dieser Grafikkarte falsche Ergebnisse geliefert. Aktualisieren Sie den Grafiktreiber.",
+     "DirectML returned wrong results on this graphics card. Update the graphics driver."},
     {"rec_amd_npu",
      "Für AMD-Systeme wird eine NPU oder Unterstützung für Ryzen AI als bevorzugte Beschleunigung empfohlen.",
      "For AMD systems, an NPU or Ryzen AI support is recommended for preferred acceleration."},

@@ -357,7 +357,7 @@ bool answerGetObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result)
     if (!accessibilityReady()) return false;
     comRef<IAccessible> standard;
     if (FAILED(accessibility.createStandardObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                                  reinterpret_cast<void**>(standard.put()))) ||
+                                                  standard.putVoid())) ||
         standard.Ptr == nullptr)
         return false;
     comRef<IAccessible> object;

@@ -250,28 +250,47 @@ TEST_F(pipelineTest, graphicsCardTestGetsTheChosenAdapterAndFillsTheRecord) {
 // DirectML counts where its library lies in System32 and DMLCreateDevice succeeded on the chosen
 // adapter: the file test comes first, so nothing is true that the file alone would call false.
 // The acceleration card follows.
-TEST_F(pipelineTest, directMLNeedsTheLibraryFileAndADeviceFromIt) {
+// DirectML counts with the library file, a device from it and right results from its operators.
+TEST_F(pipelineTest, directMLNeedsTheLibraryFileADeviceFromItAndRightResults) {
     // A machine without NVIDIA and NPU, so that DirectML alone decides the acceleration card.
     const std::string_view npus = R"j("NPUs":[{"Name":"AMD IPU Device (NPU)","Status":"OK"}])j";
     std::string document = windows11Document;
     document.replace(document.find(npus), npus.size(), R"j("NPUs":[])j");
     answerWith(document, "", 0);
-    static bool deviceCreated = false;
+    enum class device { none, right, wrong };
+    static device made = device::none;
     scanSteps steps = fastSteps();
     steps.gpu = [](const std::optional<pciIds>&) {
         gpuTestOutcome outcome = fastGpu(std::nullopt);
-        outcome.DirectMLDevice = deviceCreated;
-        outcome.DirectMLError = deviceCreated ? "" : "DMLCreateDevice failed (0x887A0004)";
+        outcome.DirectMLDevice = made != device::none;
+        if (made == device::none) outcome.DirectMLError = "DMLCreateDevice failed (0x887A0004)";
+        if (made == device::right) {
+            outcome.DirectMLVerified = true;
+            outcome.DirectMLGemmGFLOPS = 900, outcome.DirectMLConvGFLOPS = 700;
+        }
+        if (made == device::wrong) {
+            outcome.DirectMLWrongResults = true;
+            outcome.DirectMLError =
+                "wrong results in single precision: matrix multiply: row 0, column 0 is nan "
+                "instead of 12";
+        }
+        outcome.DirectMLSetupMs = made == device::none ? 0 : 120;
         return outcome;
     };
     struct row {
         const char* name;
         bool libraryFile;
-        bool device;
+        device made;
         bool expected;
+        const char* reason;
     };
-    for (const row& c : {row{"file and device", true, true, true}, row{"file, no device", true, false, false},
-                         row{"device, no file", false, true, false}, row{"neither", false, false, false}}) {
+    for (const row& c :
+         {row{"file and device", true, device::right, true, ""},
+          row{"file, device, wrong results", true, device::wrong, false,
+              "wrong results in single precision: matrix multiply: row 0, column 0 is nan instead of 12"},
+          row{"file, no device", true, device::none, false, "DMLCreateDevice failed (0x887A0004)"},
+          row{"device, no file", false, device::right, false, "DirectML.dll is not in the system folder"},
+          row{"neither", false, device::none, false, "DirectML.dll is not in the system folder"}}) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path root = scratchFolder(std::string("dml-") + c.name);
         // As in libraryFilesAreLookedUpUnderSystemRoot: a real System32 folder on Windows, a file
@@ -283,14 +302,19 @@ TEST_F(pipelineTest, directMLNeedsTheLibraryFileAndADeviceFromIt) {
             writeBytes(library, "MZ");
         }
         setEnvironment("SystemRoot", utf8Path(root));
-        deviceCreated = c.device;
+        made = c.made;
 
         const scanOutcome outcome = runFullScan(steps);
 
         ASSERT_NE(outcome.result, nullptr) << outcome.error;
         const HardwareResult& r = *outcome.result;
         EXPECT_EQ(r.DirectML, c.expected);
-        EXPECT_EQ(r.DirectMLDevice, c.device);
+        EXPECT_EQ(r.DirectMLDevice, c.made != device::none);
+        EXPECT_EQ(r.DirectMLError, c.reason);
+        EXPECT_EQ(r.DirectMLWrongResults, c.made == device::wrong);
+        EXPECT_EQ(r.DirectMLVerified, c.made == device::right);
+        EXPECT_EQ(r.DirectMLGemmGFLOPS, c.made == device::right ? 900 : 0);
+        EXPECT_EQ(r.DirectMLSetupMs, c.made == device::none ? 0 : 120);
         EXPECT_EQ(r.GPUComputeGFLOPS, 1234.5);
         EXPECT_EQ(r.D3D12FeatureLevel, "12_1");
         EXPECT_EQ(r.GPUTestError, "");

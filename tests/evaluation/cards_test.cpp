@@ -248,6 +248,23 @@ TEST(resultCards, acceleratorList) {
     }
 }
 
+// DirectML that ran and computed wrongly: a warning whatever else accelerates, with the reason
+// in place of the instruction sets, in both languages.
+TEST(resultCards, directMLWithWrongResultsWarns) {
+    for (const bool german : {false, true}) {
+        const languageScope language(german);
+        HardwareResult r = sampleRecord();
+        r.CUDA = true;
+        r.DirectML = false;
+        r.DirectMLWrongResults = true;
+        const ResultCard card = resultCards(r)[accelerationCard];
+        EXPECT_EQ(card.Value, "CUDA");
+        EXPECT_EQ(card.Detail,
+                  german ? "DirectML liefert falsche Ergebnisse" : "DirectML gives wrong results");
+        EXPECT_EQ(card.State, cardWarning);
+    }
+}
+
 TEST(featureDetail, table) {
     const struct {
         bool avx, avx2, dx12;

@@ -27,6 +27,8 @@ const std::map<std::string, std::string> englishTexts = {
     {"rec_amd_npu", "For AMD systems, an NPU or Ryzen AI support is recommended for preferred acceleration."},
     {"rec_gpu", "A suitable NVIDIA GPU or an AMD system with an NPU is recommended for high AI performance."},
     {"rec_cuda", "NVIDIA was detected, but CUDA was not ready. Check the graphics driver installation."},
+    {"rec_directml_wrong",
+     "DirectML returned wrong results on this graphics card. Update the graphics driver."},
     {"rec_vram8", "At least 8 GB of video memory is recommended for demanding models."},
     {"rec_vram_low", "The detected video memory is too limited for large AI models."},
     {"rec_vram_unknown", "Video memory could not be read reliably."},
@@ -396,6 +398,19 @@ TEST(evaluateResult, blockingThresholdsCompareRawValues) {
             notes.push_back(englishTexts.at(key));
         EXPECT_EQ(r.Recommendations, notes);
     }
+}
+
+// Wrong results from DirectML add the driver advice and change no score.
+TEST(evaluateResult, directMLWithWrongResultsAdvisesTheDriver) {
+    const languageScope english(false);
+    HardwareResult right = topSystem, wrong = topSystem;
+    wrong.DirectMLWrongResults = true;
+    evaluateResult(right);
+    evaluateResult(wrong);
+    std::vector<std::string> notes = right.Recommendations;
+    notes.push_back(englishTexts.at("rec_directml_wrong"));
+    EXPECT_EQ(wrong.Recommendations, notes);
+    EXPECT_EQ(wrong.Level, right.Level);
 }
 
 TEST(evaluateResult, vendorIsComparedExactly) {

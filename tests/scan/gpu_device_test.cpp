@@ -8,6 +8,9 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -153,28 +156,90 @@ TEST_F(gpuDeviceCheck, aDirectMLThatCreatesNoDeviceIsNoDirectML) {
     }
 }
 
-// Microsoft's own DirectML.dll (the redistributable inside the npm package onnxruntime-node)
-// makes its device on the lavapipe device: DirectML is true from library and device together.
-TEST_F(gpuDeviceCheck, microsoftsDirectMLCreatesItsDevice) {
+// Microsoft's own DirectML.dll (the redistributable inside the npm package onnxruntime-node), or
+// the reason the test cannot have it.
+std::filesystem::path redistributableOrSkip(std::string& skipReason) {
     const std::filesystem::path cache = fsPath(TONVELO_DIRECTML_CACHE);
     const std::filesystem::path library = cache / "DirectML.dll";
-    if (!std::filesystem::exists(library)) {
-        const std::filesystem::path failure = cache / "failure.txt";
-        GTEST_SKIP() << "Microsoft's DirectML.dll is not in " << utf8Path(cache) << ": "
-                     << (std::filesystem::exists(failure)
-                             ? readBytes(failure)
-                             : "the CTest entry directml_redistributable fetches it");
-    }
+    if (std::filesystem::exists(library)) return library;
+    const std::filesystem::path failure = cache / "failure.txt";
+    skipReason = "Microsoft's DirectML.dll is not in " + utf8Path(cache) + ": " +
+                 (std::filesystem::exists(failure) ? readBytes(failure)
+                                                   : "the CTest entry directml_redistributable fetches it");
+    return {};
+}
+
+// On Debian 12's own lavapipe (Mesa 22.3, no descriptor indexing) Wine's vkd3d drops DirectML's
+// descriptor tables: every call succeeds and the results are wrong. DirectML then does not count,
+// and the record says why.
+TEST_F(gpuDeviceCheck, onADriverThatComputesWronglyDirectMLDoesNotCount) {
+    if (environmentValue("TONVELO_MESA25") == "1") GTEST_SKIP() << "for the system's lavapipe";
+    std::string skipReason;
+    const std::filesystem::path library = redistributableOrSkip(skipReason);
+    if (library.empty()) GTEST_SKIP() << skipReason;
     directMLInSystem32 inSystem32(utf8Path(library));
 
     const std::shared_ptr<const HardwareResult> r = check();
 
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(childOutcome.DirectMLError, "");
     EXPECT_TRUE(r->DirectMLDevice);
-    EXPECT_TRUE(r->DirectML);
+    EXPECT_FALSE(r->DirectMLVerified);
+    EXPECT_TRUE(r->DirectMLWrongResults);
+    EXPECT_FALSE(r->DirectML);
+    EXPECT_EQ(
+        r->DirectMLError.rfind("wrong results in single precision: matrix multiply: row 0, column 0 is ", 0),
+        0u)
+        << r->DirectMLError;
+    EXPECT_EQ(r->DirectMLGemmGFLOPS, 0);
+    EXPECT_EQ(r->DirectMLConvGFLOPS, 0);
+    EXPECT_GT(r->DirectMLSetupMs, 0);
+    // The compute shader reaches its buffer through a root view and stays right.
     EXPECT_EQ(r->GPUTestError, "");
     EXPECT_GT(r->GPUComputeGFLOPS, 0);
+    ASSERT_EQ(r->Cards.size(), 6u);
+    EXPECT_EQ(r->Cards[5].Detail, "DirectML gives wrong results");
+    EXPECT_NE(std::find(r->Recommendations.begin(), r->Recommendations.end(),
+                        "DirectML returned wrong results on this graphics card. Update the graphics driver."),
+              r->Recommendations.end());
+}
+
+// On Mesa 25's lavapipe (the CTest entry gpu_device_tests_mesa25 points VK_ICD_FILENAMES at it)
+// DirectML's matrix multiply and convolution compute right in single and half precision.
+TEST_F(gpuDeviceCheck, onADriverThatComputesRightDirectMLCountsWithItsFigures) {
+    if (environmentValue("TONVELO_MESA25") != "1")
+        GTEST_SKIP() << "run by the CTest entry gpu_device_tests_mesa25";
+    const std::filesystem::path lavapipe = fsPath(TONVELO_MESA_LAVAPIPE_CACHE);
+    if (!std::filesystem::exists(lavapipe / "lvp_icd.json"))
+        GTEST_SKIP() << "Mesa 25's lavapipe is not in " << utf8Path(lavapipe) << ": "
+                     << (std::filesystem::exists(lavapipe / "failure.txt")
+                             ? readBytes(lavapipe / "failure.txt")
+                             : "the CTest entry mesa_lavapipe fetches it");
+    std::string skipReason;
+    const std::filesystem::path library = redistributableOrSkip(skipReason);
+    if (library.empty()) GTEST_SKIP() << skipReason;
+    directMLInSystem32 inSystem32(utf8Path(library));
+    // The first run on a CPU driver builds every pipeline (about 7 s here, twice that on a busy
+    // machine); one run beforehand fills Mesa's shader cache, as a PC's driver cache is warm.
+    runGraphicsCardTest(TONVELO_PRODUCT, pinned);
+
+    const std::shared_ptr<const HardwareResult> r = check();
+
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->DirectMLError, "");
+    EXPECT_EQ(childOutcome.DirectMLHalfError, "");
+    EXPECT_TRUE(r->DirectMLDevice);
+    EXPECT_TRUE(r->DirectMLVerified);
+    EXPECT_FALSE(r->DirectMLWrongResults);
+    EXPECT_TRUE(r->DirectML);
+    EXPECT_GT(r->DirectMLGemmGFLOPS, 0);
+    EXPECT_GT(r->DirectMLConvGFLOPS, 0);
+    EXPECT_GT(r->DirectMLHalfGemmGFLOPS, 0);
+    EXPECT_GT(r->DirectMLHalfConvGFLOPS, 0);
+    EXPECT_GT(r->DirectMLSetupMs, 0);
+    EXPECT_EQ(r->GPUTestError, "");
+    std::printf("DirectML on Mesa 25: GEMM %.2f, convolution %.2f, half %.2f / %.2f GFLOPS; setup %.0f ms\n",
+                r->DirectMLGemmGFLOPS, r->DirectMLConvGFLOPS, r->DirectMLHalfGemmGFLOPS,
+                r->DirectMLHalfConvGFLOPS, r->DirectMLSetupMs);
 }
 
 TEST(gpuDeviceWithoutVulkan, noDeviceAndTheReason) {

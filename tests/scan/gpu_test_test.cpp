@@ -20,25 +20,51 @@ gpuTestOutcome measured() {
     return o;
 }
 
+// DirectML's operators ran right in single precision; half precision was wrong.
+gpuTestOutcome verifiedDirectML() {
+    gpuTestOutcome o = measured();
+    o.FeatureLevel = "12_2", o.ShaderModel = "6_7";
+    o.DirectMLDevice = true, o.DirectMLError.clear();
+    o.DirectMLVerified = true;
+    o.DirectMLGemmGFLOPS = 2.75, o.DirectMLConvGFLOPS = 1.5;
+    o.DirectMLHalfError =
+        "wrong results in half precision: convolution: filter 0, row 0, column 0 is 0 instead of 3";
+    o.DirectMLSetupMs = 3312.5;
+    return o;
+}
+
 void expectSame(const gpuTestOutcome& a, const gpuTestOutcome& b) {
     EXPECT_EQ(a.GFLOPS, b.GFLOPS);
     EXPECT_EQ(a.FeatureLevel, b.FeatureLevel);
     EXPECT_EQ(a.ShaderModel, b.ShaderModel);
     EXPECT_EQ(a.DirectMLDevice, b.DirectMLDevice);
+    EXPECT_EQ(a.DirectMLGemmGFLOPS, b.DirectMLGemmGFLOPS);
+    EXPECT_EQ(a.DirectMLConvGFLOPS, b.DirectMLConvGFLOPS);
+    EXPECT_EQ(a.DirectMLHalfGemmGFLOPS, b.DirectMLHalfGemmGFLOPS);
+    EXPECT_EQ(a.DirectMLHalfConvGFLOPS, b.DirectMLHalfConvGFLOPS);
+    EXPECT_EQ(a.DirectMLVerified, b.DirectMLVerified);
+    EXPECT_EQ(a.DirectMLWrongResults, b.DirectMLWrongResults);
     EXPECT_EQ(a.DirectMLError, b.DirectMLError);
+    EXPECT_EQ(a.DirectMLHalfError, b.DirectMLHalfError);
+    EXPECT_EQ(a.DirectMLSetupMs, b.DirectMLSetupMs);
     EXPECT_EQ(a.Error, b.Error);
 }
 
 TEST(gpuTestRecord, whatTheChildWritesTheParentReadsBack) {
-    gpuTestOutcome withDirectML = measured();
-    withDirectML.FeatureLevel = "12_2", withDirectML.ShaderModel = "6_7";
-    withDirectML.DirectMLDevice = true, withDirectML.DirectMLError.clear();
+    gpuTestOutcome withHalf = verifiedDirectML();
+    withHalf.DirectMLHalfError.clear();
+    withHalf.DirectMLHalfGemmGFLOPS = 5.25, withHalf.DirectMLHalfConvGFLOPS = 2.5;
+    gpuTestOutcome wrongResults = measured();
+    wrongResults.DirectMLDevice = true, wrongResults.DirectMLWrongResults = true;
+    wrongResults.DirectMLError =
+        "wrong results in single precision: matrix multiply: row 0, column 0 is nan instead of 12";
+    wrongResults.DirectMLSetupMs = 40;
     gpuTestOutcome noDevice;
     noDevice.Error =
         "no usable Direct3D 12 device: D3D12CreateDevice at feature level 11_0 failed (0x80004005)";
     gpuTestOutcome brokenLines = noDevice;
     brokenLines.Error = "driver said\r\nline two";
-    for (const gpuTestOutcome& o : {measured(), withDirectML, noDevice}) {
+    for (const gpuTestOutcome& o : {measured(), verifiedDirectML(), withHalf, wrongResults, noDevice}) {
         SCOPED_TRACE(gpuTestRecord(o));
         const gpuRecordReading reading = parseGpuTestRecord(gpuTestRecord(o));
         ASSERT_TRUE(reading.ok) << reading.error;
@@ -51,11 +77,12 @@ TEST(gpuTestRecord, whatTheChildWritesTheParentReadsBack) {
 }
 
 TEST(gpuTestRecord, readsWindowsLineEnds) {
-    const gpuRecordReading reading = parseGpuTestRecord(
-        "tonvelo-gpu-test 1\r\ngflops=31.25\r\nfeature_level=11_0\r\nshader_model=5_1\r\ndirectml=0\r\n"
-        "directml_error=DirectML.dll could not be loaded from the system folder\r\nerror=\r\n");
+    std::string text;
+    for (const char c : gpuTestRecord(verifiedDirectML()))
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const gpuRecordReading reading = parseGpuTestRecord(text);
     ASSERT_TRUE(reading.ok) << reading.error;
-    expectSame(reading.outcome, measured());
+    expectSame(reading.outcome, verifiedDirectML());
 }
 
 TEST(gpuTestRecord, refusesAnythingElse) {
@@ -72,11 +99,11 @@ TEST(gpuTestRecord, refusesAnythingElse) {
     };
     for (const row& c : {
              row{"empty", "", "no record header"},
-             row{"other header", with("tonvelo-gpu-test 1", "tonvelo-gpu-test 2"), "no record header"},
+             row{"an older record", with("tonvelo-gpu-test 2", "tonvelo-gpu-test 1"), "no record header"},
              row{"a key missing", with("shader_model=5_1\n", ""), "key shader_model missing"},
              row{"a key twice", good + "error=\n", "key error given twice"},
-             row{"unknown key", good + "colour=red\n", "unknown key on line 8"},
-             row{"line without '='", good + "junk\n", "line 8 has no '='"},
+             row{"unknown key", good + "colour=red\n", "unknown key on line 16"},
+             row{"line without '='", good + "junk\n", "line 16 has no '='"},
              row{"figure not a number", with("gflops=31.25", "gflops=fast"),
                  "gflops is not a finite number of at least 0"},
              row{"figure with a tail", with("gflops=31.25", "gflops=31.25x"),
@@ -97,9 +124,28 @@ TEST(gpuTestRecord, refusesAnythingElse) {
                  with("feature_level=11_0\nshader_model=5_1", "feature_level=\nshader_model="),
                  "a figure without a device"},
              row{"DirectML without a device",
-                 "tonvelo-gpu-test "
-                 "1\ngflops=0\nfeature_level=\nshader_model=\ndirectml=1\ndirectml_error=\nerror=x\n",
+                 with("gflops=31.25\nfeature_level=11_0\nshader_model=5_1\ndirectml=0",
+                      "gflops=0\nfeature_level=\nshader_model=\ndirectml=1"),
                  "device details without a feature level"},
+             row{"a DirectML flag neither 0 nor 1", with("directml_wrong=0", "directml_wrong=2"),
+                 "directml_wrong is neither 0 nor 1"},
+             row{"a DirectML figure not a number", with("directml_setup_ms=0", "directml_setup_ms=nan"),
+                 "directml_setup_ms is not a finite number of at least 0"},
+             row{"DirectML figures without verified results",
+                 with("directml_gemm_gflops=0\ndirectml_conv_gflops=0",
+                      "directml_gemm_gflops=1\ndirectml_conv_gflops=1"),
+                 "DirectML verified needs both figures, and the figures need it"},
+             row{"verified without a device", with("directml_verified=0", "directml_verified=1"),
+                 "DirectML verified without a device, or with an error"},
+             row{"a half-precision figure alone",
+                 with("directml_half_gemm_gflops=0", "directml_half_gemm_gflops=3"),
+                 "a half-precision figure without verified single precision"},
+             row{"wrong results without a device", with("directml_wrong=0", "directml_wrong=1"),
+                 "DirectML's wrong results need a device, no verification and a reason"},
+             row{"a device neither verified nor explained",
+                 with("directml=0\ndirectml_error=DirectML.dll could not be loaded from the system folder",
+                      "directml=1\ndirectml_error="),
+                 "DirectML's device without verified results needs a reason"},
              row{"not UTF-8", with("error=", "error=\xff"), "record is not UTF-8"},
              row{"a carriage return inside a value",
                  with("directml_error=DirectML", "directml_error=Direct\rML"),
@@ -188,7 +234,7 @@ TEST_F(gpuTestChild, everyFailureOfTheChildEndsOnlyThisTest) {
         const char* error;
     };
     for (const row& c : {row{"crash", "", 3, "GPU test failed: the test ended with exit status 0x00000003"},
-                         row{"half a record", "tonvelo-gpu-test 1\ngflops=3", 0,
+                         row{"half a record", "tonvelo-gpu-test 2\ngflops=3", 0,
                              "GPU test failed: unreadable answer (key feature_level missing)"},
                          row{"nothing", "", 0, "GPU test failed: unreadable answer (no record header)"}}) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 137u);
+    EXPECT_EQ(all.size(), 139u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
