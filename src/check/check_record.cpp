@@ -110,6 +110,14 @@ json hardwareFields(const HardwareResult& r) {
     h["gpuComputeGFLOPS"] = r.GPUComputeGFLOPS;
     h["d3d12FeatureLevel"] = r.D3D12FeatureLevel;
     h["directMLDevice"] = r.DirectMLDevice;
+    h["directMLVerified"] = r.DirectMLVerified;
+    h["directMLWrongResults"] = r.DirectMLWrongResults;
+    h["directMLGemmGFLOPS"] = r.DirectMLGemmGFLOPS;
+    h["directMLConvGFLOPS"] = r.DirectMLConvGFLOPS;
+    h["directMLHalfGemmGFLOPS"] = r.DirectMLHalfGemmGFLOPS;
+    h["directMLHalfConvGFLOPS"] = r.DirectMLHalfConvGFLOPS;
+    h["directMLHalfError"] = r.DirectMLHalfError;
+    h["directMLSetupMs"] = r.DirectMLSetupMs;
     h["directMLError"] = r.DirectMLError;
     h["gpuTestError"] = r.GPUTestError;
     return h;

@@ -31,6 +31,20 @@ std::string graphicsCardThroughput(const HardwareResult& r) {
     return r.GPUTestError.empty() ? tr("not_checked") : r.GPUTestError;
 }
 
+// DirectML's operators: the verified figures, half precision where measured, or why there are none.
+std::string directMLInference(const HardwareResult& r) {
+    if (r.DirectMLVerified && r.DirectMLError.empty()) {
+        std::string text = format(tr("directml_figures"), {int64_t(statedGflops(r.DirectMLGemmGFLOPS)),
+                                                           int64_t(statedGflops(r.DirectMLConvGFLOPS))});
+        if (r.DirectMLHalfGemmGFLOPS > 0 && r.DirectMLHalfConvGFLOPS > 0)
+            text += " · " +
+                    format(tr("directml_half_figures"), {int64_t(statedGflops(r.DirectMLHalfGemmGFLOPS)),
+                                                         int64_t(statedGflops(r.DirectMLHalfConvGFLOPS))});
+        return text;
+    }
+    return r.DirectMLError.empty() ? tr("not_checked") : r.DirectMLError;
+}
+
 } // namespace
 
 std::string buildReport(const HardwareResult& result) {
@@ -87,6 +101,7 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
     writeLabelLine(tr("cpu_vector_benchmark"), processorThroughput(r));
     if (ranWhileBusy(r)) writeLine(std::string(29, ' ') + busyNote(r));
     writeLabelLine(tr("gpu_compute_benchmark"), graphicsCardThroughput(r));
+    writeLabelLine(tr("directml_benchmark"), directMLInference(r));
     writeLine("");
     writeLine(tr("recommendations"));
     writeLine(hyphenLine);

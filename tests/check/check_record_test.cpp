@@ -60,7 +60,13 @@ HardwareResult topSystem() {
                       .CPUVectorPath = "AVX2+FMA",
                       .GPUComputeGFLOPS = 61440.5,
                       .D3D12FeatureLevel = "12_2",
-                      .DirectMLDevice = true});
+                      .DirectMLDevice = true,
+                      .DirectMLGemmGFLOPS = 35210.25,
+                      .DirectMLConvGFLOPS = 28100.5,
+                      .DirectMLHalfGemmGFLOPS = 140500,
+                      .DirectMLHalfConvGFLOPS = 98000.75,
+                      .DirectMLVerified = true,
+                      .DirectMLSetupMs = 412.5});
 }
 
 // Windows 10, 8 threads, 15.8 GB, Intel with 0.5 GB: three notes, level 1.
@@ -170,11 +176,19 @@ TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
         {"gpuComputeGFLOPS", 61440.5},
         {"d3d12FeatureLevel", "12_2"},
         {"directMLDevice", true},
+        {"directMLVerified", true},
+        {"directMLWrongResults", false},
+        {"directMLGemmGFLOPS", 35210.25},
+        {"directMLConvGFLOPS", 28100.5},
+        {"directMLHalfGemmGFLOPS", 140500},
+        {"directMLHalfConvGFLOPS", 98000.75},
+        {"directMLHalfError", ""},
+        {"directMLSetupMs", 412.5},
         {"directMLError", ""},
         {"gpuTestError", ""},
     };
     EXPECT_EQ(record["hardware"], expectedHardware);
-    EXPECT_EQ(record["hardware"].size(), 36u) << "the measured fields of the record";
+    EXPECT_EQ(record["hardware"].size(), 44u) << "the measured fields of the record";
 
     ASSERT_EQ(record["cards"].size(), 6u);
     for (size_t i = 0; i < 6; ++i) {

@@ -13,6 +13,7 @@
 #include "evaluation/report.h"
 #include "support/language_scope.h"
 #include "text/catalogue.h"
+#include "text/format.h"
 #include "text/utf8.h"
 
 namespace {
@@ -72,7 +73,12 @@ HardwareResult laptop() {
                      .CPUVectorPath = "AVX2+FMA",
                      .GPUComputeGFLOPS = 4300,
                      .D3D12FeatureLevel = "12_1",
-                     .DirectMLDevice = true};
+                     .DirectMLDevice = true,
+                     .DirectMLGemmGFLOPS = 1650.4,
+                     .DirectMLConvGFLOPS = 1210.6,
+                     .DirectMLHalfGemmGFLOPS = 3120.5,
+                     .DirectMLHalfConvGFLOPS = 2290.2,
+                     .DirectMLVerified = true};
     evaluateResult(r);
     r.Cards = resultCards(r);
     return r;
@@ -125,12 +131,12 @@ std::vector<std::pair<size_t, std::string>> labelLines() {
             {31, tr("memory_benchmark")},
             {32, tr("disk_benchmark")},
             {33, tr("cpu_vector_benchmark")},
-            {34, tr("gpu_compute_benchmark")}};
+            {34, tr("gpu_compute_benchmark")},
+            {35, tr("directml_benchmark")}};
 }
 
 // Each value starts in character column 30: the label and colon, blanks up to 28 characters,
-// one more blank. A longer label ("AI throughput (graphics card):" has 30 characters) pushes its
-// value on, one blank after the colon.
+// one more blank. A longer label would push its value on, one blank after the colon.
 void expectValueColumn(const std::vector<std::string>& lines) {
     for (const auto& [index, label] : labelLines()) {
         SCOPED_TRACE(label);
@@ -180,7 +186,7 @@ TEST(buildReport, lineEndsAndValueColumn) {
         EXPECT_EQ(lines[1], std::string(72, '='));
         EXPECT_EQ(lines[18], std::string(72, '-'));
         EXPECT_EQ(lines[29], std::string(72, '-'));
-        EXPECT_EQ(lines[37], std::string(72, '-'));
+        EXPECT_EQ(lines[38], std::string(72, '-'));
         // Each limit stands under its use's value, in the value column.
         for (size_t i : {20, 22, 24, 26}) {
             EXPECT_EQ(lines[i].substr(0, 29), std::string(29, ' '));
@@ -214,15 +220,15 @@ TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
         const std::string report = buildReportAt(r, fixedTime);
         expectLineEnds(report);
         const std::vector<std::string> lines = splitLines(report);
-        ASSERT_EQ(lines.size(), 42u);
+        ASSERT_EQ(lines.size(), 43u);
         expectValueColumn(lines);
         EXPECT_EQ(lines[9].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
         EXPECT_EQ(lines[10].substr(29),
                   "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
-        EXPECT_EQ(lines[36], tr("recommendations"));
-        EXPECT_EQ(lines[38], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
-        EXPECT_EQ(lines[39], "");
-        EXPECT_EQ(lines[40], tr("privacy_report"));
+        EXPECT_EQ(lines[37], tr("recommendations"));
+        EXPECT_EQ(lines[39], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[40], "");
+        EXPECT_EQ(lines[41], tr("privacy_report"));
     }
 }
 
@@ -262,11 +268,49 @@ TEST(buildReport, aiThroughputLines) {
             r.D3D12FeatureLevel = c.featureLevel;
             r.GPUTestError = c.gpuError;
             const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-            ASSERT_EQ(lines.size(), 43u);
+            ASSERT_EQ(lines.size(), 44u);
             expectValueColumn(lines);
             const auto valueOf = [](const std::string& line) { return line.substr(line.find(": ") + 2); };
             EXPECT_EQ(trimSpace(valueOf(lines[33])), c.cpuLine ? c.cpuLine : tr("not_checked"));
             EXPECT_EQ(trimSpace(valueOf(lines[34])), c.gpuLine ? c.gpuLine : tr("not_checked"));
+        }
+    }
+}
+
+// DirectML's line: the verified figures, rounded as every figure is, half precision where it was
+// measured, or the reason there are none.
+TEST(buildReport, directMLInferenceLine) {
+    const std::string wrong =
+        "wrong results in single precision: matrix multiply: row 0, column 0 is 0 instead of 3";
+    const struct {
+        const char* name;
+        bool verified;
+        double halfGemm, halfConv;
+        std::string error;
+        const char* english; // null: tr("not_checked")
+        const char* german;
+    } rows[] = {
+        {"both precisions", true, 3120.5, 2290.2, "",
+         "matrix 1650 · convolution 1211 GFLOPS · half precision 3121 / 2290",
+         "Matrix 1650 · Faltung 1211 GFLOPS · halbe Genauigkeit 3121 / 2290"},
+        {"single precision only", true, 0, 0, "", "matrix 1650 · convolution 1211 GFLOPS",
+         "Matrix 1650 · Faltung 1211 GFLOPS"},
+        {"wrong results", false, 0, 0, wrong, wrong.c_str(), wrong.c_str()},
+        {"never measured", false, 0, 0, "", nullptr, nullptr},
+    };
+    for (bool german : {false, true}) {
+        const languageScope scope(german);
+        for (const auto& c : rows) {
+            SCOPED_TRACE(std::string(c.name) + (german ? ", German" : ", English"));
+            HardwareResult r = laptop();
+            r.DirectMLVerified = c.verified;
+            r.DirectMLHalfGemmGFLOPS = c.halfGemm;
+            r.DirectMLHalfConvGFLOPS = c.halfConv;
+            r.DirectMLError = c.error;
+            const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
+            const char* expected = german ? c.german : c.english;
+            EXPECT_EQ(lines[35], format("%-28s %s", {tr("directml_benchmark") + ":",
+                                                     expected ? std::string(expected) : tr("not_checked")}));
         }
     }
 }
@@ -283,7 +327,7 @@ TEST(buildReport, busyProcessorNote) {
         EXPECT_EQ(buildReportAt(r, fixedTime), quiet);
         r.CPUBusyShare = 0.346;
         const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-        ASSERT_EQ(lines.size(), 44u);
+        ASSERT_EQ(lines.size(), 45u);
         EXPECT_EQ(lines[34],
                   std::string(29, ' ') +
                       (german ? "Andere Programme nutzten bei der Prüfung etwa 35 % des Prozessors; die "

@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 139u);
+    EXPECT_EQ(all.size(), 142u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
@@ -131,6 +131,8 @@ TEST(catalogue, formatTextsHoldTheSamePlaceholders) {
         {"limit_graphics_api", {"%s", "%s"}},
         {"limit_time", {"%s"}},
         {"note_busy", {"%s"}},
+        {"directml_figures", {"%d", "%d"}},
+        {"directml_half_figures", {"%d", "%d"}},
         {"limit_line", {"%s"}},
         {"estimate_about", {"%s"}},
         {"estimate_range", {"%s", "%s"}},
@@ -238,7 +240,7 @@ TEST_F(languageFlag, trChoosesTheLanguage) {
         {"benchmarks", "SHORT PERFORMANCE TESTS", "KURZE LEISTUNGSTESTS"},
         {"disk_benchmark", "Storage", "Datenträger"},
         {"cpu_vector_benchmark", "AI throughput (processor)", "KI-Durchsatz (Prozessor)"},
-        {"gpu_compute_benchmark", "AI throughput (graphics card)", "KI-Durchsatz (Grafikkarte)"},
+        {"gpu_compute_benchmark", "AI throughput (GPU)", "KI-Durchsatz (GPU)"},
         {"write", "write", "Schreiben"},
         {"read", "read", "Lesen"},
         {"recommendations", "NOTES AND RECOMMENDATIONS", "HINWEISE UND EMPFEHLUNGEN"},
