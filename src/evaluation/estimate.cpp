@@ -21,6 +21,18 @@ double secondsOn(const useCalibration& c, const pathCalibration& path, double gf
     return path.fixedSeconds + songSeconds * c.gflopPerAudioSecond / (statedGflops(gflops) * path.efficiency);
 }
 
+// DirectML's matrix multiply and convolution ran on the card with right results.
+bool operatorsMeasured(const HardwareResult& r) {
+    return r.DirectMLVerified && measured(r.DirectMLGemmGFLOPS) && measured(r.DirectMLConvGFLOPS);
+}
+
+// The model's matrix-multiply share at the GEMM figure, the rest at the convolution figure.
+double secondsOnOperators(const useCalibration& c, const HardwareResult& r) {
+    const double perGflop = c.gemmShare / statedGflops(r.DirectMLGemmGFLOPS) +
+                            (1 - c.gemmShare) / statedGflops(r.DirectMLConvGFLOPS);
+    return c.gpu.fixedSeconds + songSeconds * c.gflopPerAudioSecond * perGflop / c.operatorEfficiency;
+}
+
 } // namespace
 
 double statedGflops(double gflops) {
@@ -32,9 +44,10 @@ songEstimate estimateSong(useKind use, const HardwareResult& r) {
     const useCalibration& c = calibrationOf(use);
     songEstimate e;
     double seconds = 0;
-    if ((r.CUDA || r.DirectML) && measured(r.GPUComputeGFLOPS) && r.VRAMGB >= c.gpu.memoryGB) {
+    if ((r.CUDA || r.DirectML) && (measured(r.GPUComputeGFLOPS) || operatorsMeasured(r)) &&
+        r.VRAMGB >= c.gpu.memoryGB) {
         e.path = estimatePath::gpu;
-        seconds = secondsOn(c, c.gpu, r.GPUComputeGFLOPS);
+        seconds = operatorsMeasured(r) ? secondsOnOperators(c, r) : secondsOn(c, c.gpu, r.GPUComputeGFLOPS);
     } else if (r.RAMGB >= c.cpu.memoryGB) {
         e.path = estimatePath::cpu;
         if (!measured(r.CPUVectorGFLOPS)) {

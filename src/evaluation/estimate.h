@@ -37,7 +37,8 @@ struct songEstimate {
 
 // Graphics-card path when CUDA or DirectML is there, the card's throughput was measured and it
 // has the use's video memory; else the processor path when RAM suffices; else none.
-// t = fixed + 240 × cost / (throughput × efficiency).
+// t = fixed + 240 × cost / (throughput × efficiency); on the graphics card with DirectML's
+// verified operator figures t = fixed + 240 × cost × (g / GEMM + (1 − g) / CONV) / efficiency_op.
 songEstimate estimateSong(useKind use, const HardwareResult& result);
 
 // The estimate on the NPU that a rating relied on: no figure.

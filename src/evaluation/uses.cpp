@@ -124,7 +124,9 @@ const std::array<useDefinition, useCount> uses = {{
                      .gpu = {.memoryGB = 4, .efficiency = 0.10, .fixedSeconds = 3},
                      .cpu = {.memoryGB = 8, .efficiency = 0.08, .fixedSeconds = 1},
                      .suitableUpToSeconds = 5 * minutes,
-                     .limitedUpToSeconds = 30 * minutes}},
+                     .limitedUpToSeconds = 30 * minutes,
+                     .gemmShare = 0.7,
+                     .operatorEfficiency = directMLOperatorEfficiency(0.10, 0.7)}},
     {.use = useMIDI,
      .productName = "MIDI Extraction",
      .nameKey = nullptr,
@@ -136,7 +138,9 @@ const std::array<useDefinition, useCount> uses = {{
                      .gpu = {.memoryGB = 1, .efficiency = 0.005, .fixedSeconds = 2},
                      .cpu = {.memoryGB = 4, .efficiency = 0.05, .fixedSeconds = 1},
                      .suitableUpToSeconds = 5 * minutes,
-                     .limitedUpToSeconds = 30 * minutes}},
+                     .limitedUpToSeconds = 30 * minutes,
+                     .gemmShare = 0,
+                     .operatorEfficiency = directMLOperatorEfficiency(0.005, 0)}},
     {.use = useVoice,
      .productName = "Voice Clone",
      .nameKey = nullptr,
@@ -148,7 +152,9 @@ const std::array<useDefinition, useCount> uses = {{
                      .gpu = {.memoryGB = 4, .efficiency = 0.10, .fixedSeconds = 3},
                      .cpu = {.memoryGB = 8, .efficiency = 0.08, .fixedSeconds = 1},
                      .suitableUpToSeconds = 5 * minutes,
-                     .limitedUpToSeconds = 30 * minutes}},
+                     .limitedUpToSeconds = 30 * minutes,
+                     .gemmShare = 0.2,
+                     .operatorEfficiency = directMLOperatorEfficiency(0.10, 0.2)}},
     // The longest use: a person sets it running and comes back, so it may take longer.
     {.use = useMaxQuality,
      .productName = nullptr,
@@ -161,7 +167,9 @@ const std::array<useDefinition, useCount> uses = {{
                      .gpu = {.memoryGB = 8, .efficiency = 0.15, .fixedSeconds = 4},
                      .cpu = {.memoryGB = 16, .efficiency = 0.10, .fixedSeconds = 2},
                      .suitableUpToSeconds = 15 * minutes,
-                     .limitedUpToSeconds = 120 * minutes}},
+                     .limitedUpToSeconds = 120 * minutes,
+                     .gemmShare = 0.95,
+                     .operatorEfficiency = directMLOperatorEfficiency(0.15, 0.95)}},
 }};
 
 } // namespace

@@ -59,7 +59,25 @@ struct useCalibration {
     pathCalibration cpu;
     double suitableUpToSeconds;
     double limitedUpToSeconds;
+    // On the graphics card with DirectML's measured operators: the share of the model's work in
+    // matrix multiplies (the rest in convolutions), and the share of those operators' measured
+    // throughput the model reaches (derived from gpu.efficiency, see directMLOperatorEfficiency).
+    double gemmShare;
+    double operatorEfficiency;
 };
+
+// What DirectML's single-precision GEMM and convolution, sized as the check sizes them, are taken
+// to reach of the multiply-add shader's figure on the same card: the one assumption that carries
+// the graphics card's calibration over to the measured operators (docs/estimate.md).
+inline constexpr double directMLGemmShareOfShader = 0.6;
+inline constexpr double directMLConvolutionShareOfShader = 0.5;
+
+// The operators' efficiency that gives, on the card the shader row was calibrated on, the time
+// the shader row gives: efficiency × (g / 0.6 + (1 − g) / 0.5).
+constexpr double directMLOperatorEfficiency(double shaderEfficiency, double gemmShare) {
+    return shaderEfficiency *
+           (gemmShare / directMLGemmShareOfShader + (1 - gemmShare) / directMLConvolutionShareOfShader);
+}
 
 struct useDefinition {
     useKind use;

@@ -339,6 +339,9 @@ TEST(checkRecordJson, estimatesPerUse) {
     HardwareResult top = topSystem();
     top.CPUVectorGFLOPS = 0;
     top.GPUComputeGFLOPS = 0;
+    top.DirectMLVerified = false;
+    top.DirectMLGemmGFLOPS = top.DirectMLConvGFLOPS = top.DirectMLHalfGemmGFLOPS =
+        top.DirectMLHalfConvGFLOPS = 0;
     const json vocal = json::parse(checkRecordJson(&top, "", {}))["estimates"]["vocalExtraction"];
     const json expected = {{"seconds", nullptr},
                            {"low", nullptr},

@@ -247,6 +247,59 @@ TEST(estimateSong, calibrationReproducesItsCheck) {
     EXPECT_TRUE(laptopProcessor.low <= 115 && 115 <= laptopProcessor.high);
 }
 
+// With DirectML's verified operators the graphics card's time comes from them. On the card the
+// shader rows were calibrated on, with the operators at their assumed shares of the shader's
+// figure, every use takes the time its shader row gives.
+TEST(estimateSong, directMLOperatorsCarryTheCalibrationOver) {
+    HardwareResult card{.RAMGB = 32, .VRAMGB = 16, .DirectML = true, .GPUComputeGFLOPS = 12000};
+    HardwareResult operators = card;
+    operators.DirectMLVerified = true;
+    operators.DirectMLGemmGFLOPS = 12000 * directMLGemmShareOfShader;
+    operators.DirectMLConvGFLOPS = 12000 * directMLConvolutionShareOfShader;
+    for (const useDefinition& use : useTable()) {
+        SCOPED_TRACE(use.jsonKey);
+        const songEstimate shader = estimateSong(use.use, card), measured = estimateSong(use.use, operators);
+        EXPECT_EQ(measured.path, estimatePath::gpu);
+        EXPECT_NEAR(measured.seconds, shader.seconds, 1e-9 * shader.seconds);
+    }
+}
+
+// The work splits by the use's GEMM share: MIDI extraction (all convolution) follows only the
+// convolution figure, the others both; figures that are not verified change nothing.
+TEST(estimateSong, directMLOperatorMixAtItsBoundaries) {
+    const HardwareResult base{.RAMGB = 32,
+                              .VRAMGB = 16,
+                              .DirectML = true,
+                              .GPUComputeGFLOPS = 12000,
+                              .DirectMLGemmGFLOPS = 4000,
+                              .DirectMLConvGFLOPS = 3000,
+                              .DirectMLVerified = true};
+    const auto seconds = [&](useKind use, double gemm, double conv, bool verified = true) {
+        HardwareResult r = base;
+        r.DirectMLGemmGFLOPS = gemm, r.DirectMLConvGFLOPS = conv, r.DirectMLVerified = verified;
+        return estimateSong(use, r).seconds;
+    };
+    EXPECT_EQ(seconds(useMIDI, 4000, 3000), seconds(useMIDI, 100, 3000));
+    EXPECT_GT(seconds(useMIDI, 4000, 1500), seconds(useMIDI, 4000, 3000));
+    // Vocal extraction: 0.7 of its work in matrix multiplies.
+    const useCalibration& vocal = calibrationOf(useVocal);
+    EXPECT_NEAR(seconds(useVocal, 4000, 3000),
+                vocal.gpu.fixedSeconds +
+                    240 * vocal.gflopPerAudioSecond * (0.7 / 4000 + 0.3 / 3000) / vocal.operatorEfficiency,
+                1e-9);
+    EXPECT_GT(seconds(useVocal, 2000, 3000), seconds(useVocal, 4000, 3000));
+    EXPECT_GT(seconds(useVocal, 4000, 1500), seconds(useVocal, 4000, 3000));
+    // Unverified: the shader's rule, whatever the figures say.
+    HardwareResult shaderOnly = base;
+    shaderOnly.DirectMLVerified = false, shaderOnly.DirectMLGemmGFLOPS = shaderOnly.DirectMLConvGFLOPS = 0;
+    EXPECT_EQ(seconds(useVocal, 4000, 3000, false), estimateSong(useVocal, shaderOnly).seconds);
+    // The shader failed, the operators ran: still the graphics card.
+    HardwareResult noShader = base;
+    noShader.GPUComputeGFLOPS = 0;
+    EXPECT_EQ(estimateSong(useVocal, noShader).path, estimatePath::gpu);
+    EXPECT_EQ(estimateSong(useVocal, noShader).seconds, seconds(useVocal, 4000, 3000));
+}
+
 // The estimate follows the throughput as the report states it (whole GFLOPS): a figure that
 // rounds to the same stated value gives the same estimate, and a measured figure below one half
 // still counts as measured.
