@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/scoped_handle_win.h"
 #include "platform/wide_text_win.h"
 
 namespace {
@@ -36,13 +37,11 @@ pathKind queryPath(std::string_view path) {
     }
     // GetFileAttributesW describes a symbolic link or junction itself; opening the path
     // follows it to its target (a dangling link fails to open and counts as missing).
-    HANDLE handle = CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return pathKind::missing;
+    const scopedHandle file(CreateFileW(wpath.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    const BOOL ok = GetFileInformationByHandle(handle, &info);
-    CloseHandle(handle);
-    if (!ok) return pathKind::missing;
+    if (!file.valid() || !GetFileInformationByHandle(file.handle, &info)) return pathKind::missing;
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? pathKind::directory : pathKind::file;
 }
 
@@ -79,9 +78,10 @@ std::string writeFileAt(std::string_view openPath, std::string_view shownPath, s
                         unsigned permissions, bool flush) {
     // Windows has no permission bits; a file without the owner's write bit becomes read-only.
     const DWORD attributes = (permissions & 0200) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
-    HANDLE handle = CreateFileW(wide(openPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, CREATE_ALWAYS, attributes, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return failure("open", shownPath, GetLastError());
+    scopedHandle file(CreateFileW(wide(openPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CREATE_ALWAYS, attributes, nullptr));
+    if (!file.valid()) return failure("open", shownPath, GetLastError());
+    const HANDLE handle = file.handle;
     std::string error;
     while (!bytes.empty()) {
         const DWORD chunk = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
@@ -94,7 +94,7 @@ std::string writeFileAt(std::string_view openPath, std::string_view shownPath, s
     }
     if (error.empty() && flush && !FlushFileBuffers(handle))
         error = failure("write", shownPath, GetLastError());
-    if (!CloseHandle(handle) && error.empty()) error = failure("close", shownPath, GetLastError());
+    if (!file.close() && error.empty()) error = failure("close", shownPath, GetLastError());
     return error;
 }
 

@@ -15,12 +15,6 @@ static_assert(gpuShaderThreadsPerGroup == gpuThreadsPerGroup && gpuShaderChains 
 // The SDK headers of this tool chain stop at feature level 12_1 and shader model 6_0.
 constexpr D3D_FEATURE_LEVEL featureLevel12_2 = D3D_FEATURE_LEVEL(0xc200);
 
-std::string hresultText(const char* call, HRESULT result) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s failed (0x%08lX)", call, static_cast<unsigned long>(result));
-    return text;
-}
-
 namespace {
 
 constexpr uint32_t microsoftVendorId = 0x1414; // Microsoft Basic Render Driver, WARP
@@ -56,46 +50,10 @@ std::string highestShaderModel(ID3D12Device* device) {
     return "5_0";
 }
 
-D3D12_HEAP_PROPERTIES heapOf(D3D12_HEAP_TYPE type) {
-    D3D12_HEAP_PROPERTIES heap{};
-    heap.Type = type;
-    return heap;
-}
-
-D3D12_RESOURCE_DESC bufferOf(uint64_t bytes, D3D12_RESOURCE_FLAGS flags) {
-    D3D12_RESOURCE_DESC desc{};
-    desc.Dimension = D3D12_RESOURCE_DIMENSION_BUFFER;
-    desc.Width = bytes;
-    desc.Height = 1;
-    desc.DepthOrArraySize = 1;
-    desc.MipLevels = 1;
-    desc.Format = DXGI_FORMAT_UNKNOWN;
-    desc.SampleDesc.Count = 1;
-    desc.Layout = D3D12_TEXTURE_LAYOUT_ROW_MAJOR;
-    desc.Flags = flags;
-    return desc;
-}
-
-D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, D3D12_RESOURCE_STATES from,
-                                  D3D12_RESOURCE_STATES to) {
-    D3D12_RESOURCE_BARRIER barrier{};
-    barrier.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
-    barrier.Transition.pResource = resource;
-    barrier.Transition.Subresource = D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES;
-    barrier.Transition.StateBefore = from;
-    barrier.Transition.StateAfter = to;
-    return barrier;
-}
-
-struct scopedEvent {
-    HANDLE handle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    scopedEvent() = default;
-    scopedEvent(const scopedEvent&) = delete;
-    scopedEvent& operator=(const scopedEvent&) = delete;
-    ~scopedEvent() {
-        if (handle != nullptr) CloseHandle(handle);
-    }
-};
+// The compute pipeline's root parameters: three 32-bit constants at b0 (loop count, a, b) and
+// the output as a root UAV at u0.
+enum computeRootSlot : UINT { rootLoopsAndFactors = 0, rootOutput = 1, rootSlotCount = 2 };
+constexpr UINT loopsAndFactorsCount = 3;
 
 // The compute pipeline: a root signature of three 32-bit constants at b0 (loop count, a, b) and
 // the output as a root UAV at u0. Under Wine 8 (vkd3d 1.6, lavapipe) the stores of a shader
@@ -106,14 +64,14 @@ std::string createPipeline(gpuDevice* g, comRef<ID3D12RootSignature>& signature,
     decltype(&D3D12SerializeRootSignature) serialize = nullptr;
     systemFunction(g->d3d12Library, "D3D12SerializeRootSignature", serialize);
     if (serialize == nullptr) return "D3D12SerializeRootSignature is missing from d3d12.dll";
-    D3D12_ROOT_PARAMETER parameters[2]{};
-    parameters[0].ParameterType = D3D12_ROOT_PARAMETER_TYPE_32BIT_CONSTANTS;
-    parameters[0].Constants.Num32BitValues = 3;
-    parameters[0].ShaderVisibility = D3D12_SHADER_VISIBILITY_ALL;
-    parameters[1].ParameterType = D3D12_ROOT_PARAMETER_TYPE_UAV;
-    parameters[1].ShaderVisibility = D3D12_SHADER_VISIBILITY_ALL;
+    D3D12_ROOT_PARAMETER parameters[rootSlotCount]{};
+    parameters[rootLoopsAndFactors].ParameterType = D3D12_ROOT_PARAMETER_TYPE_32BIT_CONSTANTS;
+    parameters[rootLoopsAndFactors].Constants.Num32BitValues = loopsAndFactorsCount;
+    parameters[rootLoopsAndFactors].ShaderVisibility = D3D12_SHADER_VISIBILITY_ALL;
+    parameters[rootOutput].ParameterType = D3D12_ROOT_PARAMETER_TYPE_UAV;
+    parameters[rootOutput].ShaderVisibility = D3D12_SHADER_VISIBILITY_ALL;
     D3D12_ROOT_SIGNATURE_DESC desc{};
-    desc.NumParameters = 2;
+    desc.NumParameters = rootSlotCount;
     desc.pParameters = parameters;
     comRef<ID3DBlob> blob, errors;
     HRESULT hr = serialize(&desc, D3D_ROOT_SIGNATURE_VERSION_1, blob.put(), errors.put());
@@ -216,100 +174,55 @@ gpuComputeRun runGpuCompute(gpuDevice* g, uint32_t groups, uint32_t loops, uint3
         if (std::string reason = createPipeline(g, g->signature, g->pipeline); !reason.empty())
             return fail(reason);
     }
-    ID3D12RootSignature* signature = g->signature.Ptr;
-    ID3D12PipelineState* pipeline = g->pipeline.Ptr;
+    if (std::string reason = ensureSubmission(g); !reason.empty()) return fail(reason);
 
-    D3D12_COMMAND_QUEUE_DESC queueDesc{};
-    queueDesc.Type = D3D12_COMMAND_LIST_TYPE_COMPUTE;
-    comRef<ID3D12CommandQueue> queue;
-    comRef<ID3D12CommandAllocator> allocator;
-    comRef<ID3D12GraphicsCommandList> list;
-    comRef<ID3D12Fence> fence;
-    comRef<ID3D12Resource> output, readback;
-    comRef<ID3D12QueryHeap> timestamps;
+    // The output, and its read-back with the two timestamps behind the values.
     const uint64_t threads = uint64_t(groups) * gpuThreadsPerGroup;
     const uint64_t outputBytes = threads * sizeof(float);
-    const uint64_t readbackBytes = outputBytes + 2 * sizeof(uint64_t); // the values, then the two timestamps
-    const D3D12_HEAP_PROPERTIES defaultHeap = heapOf(D3D12_HEAP_TYPE_DEFAULT);
-    const D3D12_HEAP_PROPERTIES readbackHeap = heapOf(D3D12_HEAP_TYPE_READBACK);
-    const D3D12_RESOURCE_DESC outputDesc = bufferOf(outputBytes, D3D12_RESOURCE_FLAG_ALLOW_UNORDERED_ACCESS);
-    const D3D12_RESOURCE_DESC readbackDesc = bufferOf(readbackBytes, D3D12_RESOURCE_FLAG_NONE);
-    D3D12_QUERY_HEAP_DESC queryDesc{};
-    queryDesc.Type = D3D12_QUERY_HEAP_TYPE_TIMESTAMP;
-    queryDesc.Count = 2;
-    HRESULT hr = device->CreateCommandQueue(&queueDesc, __uuidof(ID3D12CommandQueue), queue.putVoid());
-    if (FAILED(hr)) return fail(hresultText("CreateCommandQueue", hr));
-    hr = device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_COMPUTE, __uuidof(ID3D12CommandAllocator),
-                                        allocator.putVoid());
-    if (FAILED(hr)) return fail(hresultText("CreateCommandAllocator", hr));
-    hr = device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_COMPUTE, allocator.Ptr, pipeline,
-                                   __uuidof(ID3D12GraphicsCommandList), list.putVoid());
-    if (FAILED(hr)) return fail(hresultText("CreateCommandList", hr));
-    hr = device->CreateFence(0, D3D12_FENCE_FLAG_NONE, __uuidof(ID3D12Fence), fence.putVoid());
-    if (FAILED(hr)) return fail(hresultText("CreateFence", hr));
-    hr = device->CreateCommittedResource(&defaultHeap, D3D12_HEAP_FLAG_NONE, &outputDesc,
-                                         D3D12_RESOURCE_STATE_COMMON, nullptr, __uuidof(ID3D12Resource),
-                                         output.putVoid());
-    if (FAILED(hr)) return fail(hresultText("CreateCommittedResource (output)", hr));
-    hr = device->CreateCommittedResource(&readbackHeap, D3D12_HEAP_FLAG_NONE, &readbackDesc,
-                                         D3D12_RESOURCE_STATE_COPY_DEST, nullptr, __uuidof(ID3D12Resource),
-                                         readback.putVoid());
-    if (FAILED(hr)) return fail(hresultText("CreateCommittedResource (read-back)", hr));
-    UINT64 frequency = 0;
-    // Without timestamps on this queue the fence alone times the work.
-    const bool timed =
-        SUCCEEDED(queue->GetTimestampFrequency(&frequency)) && frequency > 0 &&
-        SUCCEEDED(device->CreateQueryHeap(&queryDesc, __uuidof(ID3D12QueryHeap), timestamps.putVoid()));
+    comRef<ID3D12Resource> output, readback;
+    std::string e =
+        createBuffer(device, D3D12_HEAP_TYPE_DEFAULT, outputBytes, D3D12_RESOURCE_STATE_COMMON, output);
+    if (e.empty())
+        e = createBuffer(device, D3D12_HEAP_TYPE_READBACK, outputBytes + 2 * sizeof(uint64_t),
+                         D3D12_RESOURCE_STATE_COPY_DEST, readback);
+    if (!e.empty()) return fail(e);
+    gpuTimestamps timestamps;
+    createTimestamps(g, timestamps);
 
+    // Record: every dispatch writes the same values, so they need no barrier between them.
+    ID3D12GraphicsCommandList* list = g->submission.list.Ptr;
+    const float one = 1.0f;
+    uint32_t constants[loopsAndFactorsCount] = {loops, 0, 0};
+    std::memcpy(&constants[1], &one, sizeof one);
+    std::memcpy(&constants[2], &one, sizeof one);
     const D3D12_RESOURCE_BARRIER toUnordered =
         transition(output.Ptr, D3D12_RESOURCE_STATE_COMMON, D3D12_RESOURCE_STATE_UNORDERED_ACCESS);
     const D3D12_RESOURCE_BARRIER toCopy =
         transition(output.Ptr, D3D12_RESOURCE_STATE_UNORDERED_ACCESS, D3D12_RESOURCE_STATE_COPY_SOURCE);
-    const float one = 1.0f;
-    uint32_t constants[3] = {loops, 0, 0};
-    std::memcpy(&constants[1], &one, sizeof one);
-    std::memcpy(&constants[2], &one, sizeof one);
-
-    list->SetComputeRootSignature(signature);
+    list->SetPipelineState(g->pipeline.Ptr);
+    list->SetComputeRootSignature(g->signature.Ptr);
     list->ResourceBarrier(1, &toUnordered);
-    list->SetComputeRoot32BitConstants(0, 3, constants, 0);
-    list->SetComputeRootUnorderedAccessView(1, output->GetGPUVirtualAddress());
-    if (timed) list->EndQuery(timestamps.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0);
-    // Every dispatch writes the same values, so they need no barrier between them.
+    list->SetComputeRoot32BitConstants(rootLoopsAndFactors, loopsAndFactorsCount, constants, 0);
+    list->SetComputeRootUnorderedAccessView(rootOutput, output->GetGPUVirtualAddress());
+    if (timestamps.heap.Ptr) list->EndQuery(timestamps.heap.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0);
     for (uint32_t i = 0; i < dispatches; ++i)
         list->Dispatch(groups, 1, 1);
-    if (timed) list->EndQuery(timestamps.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 1);
+    if (timestamps.heap.Ptr) list->EndQuery(timestamps.heap.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 1);
     list->ResourceBarrier(1, &toCopy);
     list->CopyBufferRegion(readback.Ptr, 0, output.Ptr, 0, outputBytes);
-    if (timed)
-        list->ResolveQueryData(timestamps.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0, 2, readback.Ptr, outputBytes);
-    hr = list->Close();
-    if (FAILED(hr)) return fail(hresultText("Close (command list)", hr));
+    if (timestamps.heap.Ptr)
+        list->ResolveQueryData(timestamps.heap.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0, 2, readback.Ptr,
+                               outputBytes);
 
-    scopedEvent done;
-    if (done.handle == nullptr) return fail("CreateEvent failed");
-    ID3D12CommandList* lists[] = {list.Ptr};
-    const auto start = std::chrono::steady_clock::now();
-    queue->ExecuteCommandLists(1, lists);
-    hr = queue->Signal(fence.Ptr, 1);
-    if (SUCCEEDED(hr)) hr = fence->SetEventOnCompletion(1, done.handle);
-    if (FAILED(hr)) return fail(hresultText("Signal (fence)", hr));
-    WaitForSingleObject(done.handle, INFINITE); // the parent's time limit ends a hang
-    run.fenceSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    hr = device->GetDeviceRemovedReason();
-    if (FAILED(hr)) return fail(hresultText("the device was removed; GetDeviceRemovedReason", hr));
-
+    // Submit and wait, then read back.
+    if (e = submitAndWait(g->submission, run.fenceSeconds); !e.empty()) return fail(e);
     void* mapped = nullptr;
-    const D3D12_RANGE readRange{0, SIZE_T(readbackBytes)};
-    hr = readback->Map(0, &readRange, &mapped);
+    const D3D12_RANGE readRange{0, SIZE_T(outputBytes + 2 * sizeof(uint64_t))};
+    const HRESULT hr = readback->Map(0, &readRange, &mapped);
     if (FAILED(hr) || mapped == nullptr) return fail(hresultText("Map (read-back)", hr));
     run.values.resize(threads);
     std::memcpy(run.values.data(), mapped, outputBytes);
-    if (timed) {
-        uint64_t ticks[2];
-        std::memcpy(ticks, static_cast<const char*>(mapped) + outputBytes, sizeof ticks);
-        if (ticks[1] > ticks[0]) run.timestampSeconds = double(ticks[1] - ticks[0]) / double(frequency);
-    }
+    run.timestampSeconds = timestampSeconds(timestamps, static_cast<const char*>(mapped) + outputBytes);
     const D3D12_RANGE written{0, 0};
     readback->Unmap(0, &written);
     return run;

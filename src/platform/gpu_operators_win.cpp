@@ -44,109 +44,6 @@ struct bufferTensor {
     uint64_t bytes() const { return buffer.TotalTensorSizeInBytes; }
 };
 
-D3D12_RESOURCE_DESC bufferDesc(uint64_t bytes, D3D12_RESOURCE_FLAGS flags) {
-    D3D12_RESOURCE_DESC desc{};
-    desc.Dimension = D3D12_RESOURCE_DIMENSION_BUFFER;
-    desc.Width = std::max<uint64_t>(bytes, 4);
-    desc.Height = 1;
-    desc.DepthOrArraySize = 1;
-    desc.MipLevels = 1;
-    desc.Format = DXGI_FORMAT_UNKNOWN;
-    desc.SampleDesc.Count = 1;
-    desc.Layout = D3D12_TEXTURE_LAYOUT_ROW_MAJOR;
-    desc.Flags = flags;
-    return desc;
-}
-
-std::string createBuffer(ID3D12Device* device, D3D12_HEAP_TYPE heapType, uint64_t bytes,
-                         D3D12_RESOURCE_STATES state, comRef<ID3D12Resource>& buffer) {
-    D3D12_HEAP_PROPERTIES heap{};
-    heap.Type = heapType;
-    const D3D12_RESOURCE_DESC desc =
-        bufferDesc(bytes, heapType == D3D12_HEAP_TYPE_DEFAULT ? D3D12_RESOURCE_FLAG_ALLOW_UNORDERED_ACCESS
-                                                              : D3D12_RESOURCE_FLAG_NONE);
-    const HRESULT hr = device->CreateCommittedResource(&heap, D3D12_HEAP_FLAG_NONE, &desc, state, nullptr,
-                                                       __uuidof(ID3D12Resource), buffer.putVoid());
-    return FAILED(hr) ? hresultText("CreateCommittedResource", hr) : std::string();
-}
-
-D3D12_RESOURCE_BARRIER transition(ID3D12Resource* resource, D3D12_RESOURCE_STATES from,
-                                  D3D12_RESOURCE_STATES to) {
-    D3D12_RESOURCE_BARRIER barrier{};
-    barrier.Type = D3D12_RESOURCE_BARRIER_TYPE_TRANSITION;
-    barrier.Transition.pResource = resource;
-    barrier.Transition.Subresource = D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES;
-    barrier.Transition.StateBefore = from;
-    barrier.Transition.StateAfter = to;
-    return barrier;
-}
-
-// Every earlier unordered-access write finishes before any later one starts.
-D3D12_RESOURCE_BARRIER unorderedAccessBarrier() {
-    D3D12_RESOURCE_BARRIER barrier{};
-    barrier.Type = D3D12_RESOURCE_BARRIER_TYPE_UAV;
-    barrier.UAV.pResource = nullptr;
-    return barrier;
-}
-
-// The queue, allocator, list and fence of one operator's runs: record, submit and wait, again.
-struct submission {
-    ID3D12Device* device = nullptr;
-    comRef<ID3D12CommandQueue> queue;
-    comRef<ID3D12CommandAllocator> allocator;
-    comRef<ID3D12GraphicsCommandList> list;
-    comRef<ID3D12Fence> fence;
-    uint64_t fenceValue = 0;
-    HANDLE done = nullptr;
-
-    submission() = default;
-    submission(const submission&) = delete;
-    submission& operator=(const submission&) = delete;
-    ~submission() {
-        if (done != nullptr) CloseHandle(done);
-    }
-};
-
-std::string createSubmission(ID3D12Device* device, submission& s) {
-    s.device = device;
-    D3D12_COMMAND_QUEUE_DESC queueDesc{};
-    queueDesc.Type = D3D12_COMMAND_LIST_TYPE_COMPUTE;
-    HRESULT hr = device->CreateCommandQueue(&queueDesc, __uuidof(ID3D12CommandQueue), s.queue.putVoid());
-    if (FAILED(hr)) return hresultText("CreateCommandQueue", hr);
-    hr = device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_COMPUTE, __uuidof(ID3D12CommandAllocator),
-                                        s.allocator.putVoid());
-    if (FAILED(hr)) return hresultText("CreateCommandAllocator", hr);
-    hr = device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_COMPUTE, s.allocator.Ptr, nullptr,
-                                   __uuidof(ID3D12GraphicsCommandList), s.list.putVoid());
-    if (FAILED(hr)) return hresultText("CreateCommandList", hr);
-    hr = device->CreateFence(0, D3D12_FENCE_FLAG_NONE, __uuidof(ID3D12Fence), s.fence.putVoid());
-    if (FAILED(hr)) return hresultText("CreateFence", hr);
-    s.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (s.done == nullptr) return "CreateEvent failed";
-    return {};
-}
-
-// Closes the list, runs it and waits for it; the list is open again afterwards. A removed
-// device is an error with the driver's reason.
-std::string submitAndWait(submission& s, double& seconds) {
-    HRESULT hr = s.list->Close();
-    if (FAILED(hr)) return hresultText("Close (command list)", hr);
-    ID3D12CommandList* lists[] = {s.list.Ptr};
-    const clock::time_point start = clock::now();
-    s.queue->ExecuteCommandLists(1, lists);
-    hr = s.queue->Signal(s.fence.Ptr, ++s.fenceValue);
-    if (SUCCEEDED(hr)) hr = s.fence->SetEventOnCompletion(s.fenceValue, s.done);
-    if (FAILED(hr)) return hresultText("Signal (fence)", hr);
-    WaitForSingleObject(s.done, INFINITE); // the parent's time limit ends a hang
-    seconds = secondsSince(start);
-    hr = s.device->GetDeviceRemovedReason();
-    if (FAILED(hr)) return hresultText("the device was removed; GetDeviceRemovedReason", hr);
-    hr = s.allocator->Reset();
-    if (SUCCEEDED(hr)) hr = s.list->Reset(s.allocator.Ptr, nullptr);
-    if (FAILED(hr)) return hresultText("Reset (command list)", hr);
-    return {};
-}
-
 // A dispatchable's binding table on its own range of the descriptor heap.
 std::string createBindingTable(IDMLDevice* dml, IDMLDispatchable* dispatchable, ID3D12DescriptorHeap* heap,
                                UINT firstDescriptor, UINT descriptorCount, UINT descriptorSize,
@@ -300,8 +197,8 @@ directMLRun runOperator(gpuDevice* g, const DML_OPERATOR_DESC& description,
     comRef<IDMLCommandRecorder> recorder;
     hr = dml->CreateCommandRecorder(__uuidof(IDMLCommandRecorder), recorder.putVoid());
     if (FAILED(hr)) return fail(hresultText("CreateCommandRecorder", hr));
-    submission s;
-    if (e = createSubmission(device, s); !e.empty()) return fail(e);
+    if (e = ensureSubmission(g); !e.empty()) return fail(e);
+    gpuSubmission& s = g->submission;
     ID3D12DescriptorHeap* heaps[] = {heap};
     const D3D12_RESOURCE_BARRIER uav = unorderedAccessBarrier();
 
@@ -327,27 +224,22 @@ directMLRun runOperator(gpuDevice* g, const DML_OPERATOR_DESC& description,
 
     // The timed executions, each after the one before it, then the output and the timestamps
     // into the read-back buffer. Without timestamps on this queue the fence alone times them.
-    UINT64 frequency = 0;
-    comRef<ID3D12QueryHeap> timestamps;
-    D3D12_QUERY_HEAP_DESC queryDesc{};
-    queryDesc.Type = D3D12_QUERY_HEAP_TYPE_TIMESTAMP;
-    queryDesc.Count = 2;
-    const bool timed =
-        SUCCEEDED(s.queue->GetTimestampFrequency(&frequency)) && frequency > 0 &&
-        SUCCEEDED(device->CreateQueryHeap(&queryDesc, __uuidof(ID3D12QueryHeap), timestamps.putVoid()));
+    gpuTimestamps timestamps;
+    createTimestamps(g, timestamps);
+    const bool timed = timestamps.heap.Ptr != nullptr;
     s.list->SetDescriptorHeaps(1, heaps);
-    if (timed) s.list->EndQuery(timestamps.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0);
+    if (timed) s.list->EndQuery(timestamps.heap.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0);
     for (uint32_t i = 0; i < std::max(repeats, 1u); ++i) {
         recorder->RecordDispatch(s.list.Ptr, compiled.Ptr, opBindings.Ptr);
         s.list->ResourceBarrier(1, &uav);
     }
-    if (timed) s.list->EndQuery(timestamps.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 1);
+    if (timed) s.list->EndQuery(timestamps.heap.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 1);
     const D3D12_RESOURCE_BARRIER toCopy =
         transition(output.Ptr, D3D12_RESOURCE_STATE_UNORDERED_ACCESS, D3D12_RESOURCE_STATE_COPY_SOURCE);
     s.list->ResourceBarrier(1, &toCopy);
     s.list->CopyBufferRegion(readback.Ptr, 0, output.Ptr, 0, outputTensor.bytes());
     if (timed)
-        s.list->ResolveQueryData(timestamps.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0, 2, readback.Ptr,
+        s.list->ResolveQueryData(timestamps.heap.Ptr, D3D12_QUERY_TYPE_TIMESTAMP, 0, 2, readback.Ptr,
                                  outputTensor.bytes());
     if (e = submitAndWait(s, run.fenceSeconds); !e.empty()) return fail("timed execution: " + e);
 
@@ -357,11 +249,7 @@ directMLRun runOperator(gpuDevice* g, const DML_OPERATOR_DESC& description,
     if (FAILED(hr) || mapped == nullptr) return fail(hresultText("Map (read-back)", hr));
     const auto* bytes = static_cast<const uint8_t*>(mapped);
     run.output.assign(bytes, bytes + outputTensor.bytes());
-    if (timed) {
-        uint64_t ticks[2];
-        std::memcpy(ticks, bytes + outputTensor.bytes(), sizeof ticks);
-        if (ticks[1] > ticks[0]) run.timestampSeconds = double(ticks[1] - ticks[0]) / double(frequency);
-    }
+    run.timestampSeconds = timestampSeconds(timestamps, bytes + outputTensor.bytes());
     const D3D12_RANGE written{0, 0};
     readback->Unmap(0, &written);
     return run;

@@ -10,24 +10,12 @@
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/scoped_handle_win.h"
 #include "platform/wide_text_win.h"
 #include "text/case_map.h"
 #include "text/text_helpers.h"
 
 namespace {
-
-// Closes the handle on every way out of runProcess.
-struct scopedHandle {
-    HANDLE handle = nullptr;
-    scopedHandle() = default;
-    scopedHandle(const scopedHandle&) = delete;
-    scopedHandle& operator=(const scopedHandle&) = delete;
-    ~scopedHandle() { close(); }
-    void close() {
-        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-        handle = nullptr;
-    }
-};
 
 // Only a drive with its root ("C:\") or a UNC path ("\\server\share") names the same folder
 // whatever the current directory is.
@@ -305,10 +293,8 @@ processResult runChildProcess(std::string_view path, const std::vector<std::stri
     // standard-error pipe would never finish writing standard output. The readers own the
     // read ends from here on.
     const auto streams = std::make_shared<capturedStreams>();
-    startReader(streams, outRead.handle, &capturedStreams::out);
-    outRead.handle = nullptr;
-    startReader(streams, errRead.handle, &capturedStreams::err);
-    errRead.handle = nullptr;
+    startReader(streams, outRead.release(), &capturedStreams::out);
+    startReader(streams, errRead.release(), &capturedStreams::err);
 
     std::unique_lock lock(streams->mutex);
     const auto streamsEnded = [&] { return streams->open == 0; };

@@ -41,6 +41,18 @@ double runSeconds(const gpuComputeRun& run) {
     return measuredSeconds(run.timestampSeconds, run.fenceSeconds);
 }
 
+// The compute shader's probe: runs of growing length until one takes probeLongEnoughSeconds, each
+// aimed at probeAimSeconds from the one before and grown by probeLeastGrowth to probeMostGrowth
+// times, at most probeRuns of them; the first aims at probeFirstAimSeconds from one iteration.
+constexpr double probeFirstAimSeconds = 0.02;
+constexpr double probeLongEnoughSeconds = 0.03;
+constexpr double probeAimSeconds = 0.06;
+constexpr double probeLeastGrowth = 2;
+constexpr double probeMostGrowth = 8;
+constexpr int probeRuns = 6;
+// A run's time is never taken as less than this: a driver's zero would divide by nothing.
+constexpr double shortestRunSeconds = 1e-7;
+
 gpuTestOutcome failedChild(std::string reason) {
     gpuTestOutcome outcome;
     outcome.Error = "GPU test failed: " + reason;
@@ -120,15 +132,14 @@ gpuTestOutcome measureGraphicsCard(pciIds ids) {
     std::vector<uint32_t> loopCounts{1};
     if (checkedRun(1, 1, run)) {
         const double most = gpuMaxLoopsPerDispatch;
-        double probeSeconds = std::max(runSeconds(run), 1e-7);
-        uint32_t loops = uint32_t(std::clamp(0.02 / probeSeconds, 2.0, most));
-        for (int probe = 0; probe < 6 && checkedRun(loops, 1, run); ++probe) {
-            probeSeconds = std::max(runSeconds(run), 1e-7);
+        double probeSeconds = std::max(runSeconds(run), shortestRunSeconds);
+        uint32_t loops = uint32_t(std::clamp(probeFirstAimSeconds / probeSeconds, probeLeastGrowth, most));
+        for (int probe = 0; probe < probeRuns && checkedRun(loops, 1, run); ++probe) {
+            probeSeconds = std::max(runSeconds(run), shortestRunSeconds);
             loopCounts.push_back(loops);
-            if (probeSeconds >= 0.03 || loops == gpuMaxLoopsPerDispatch) break;
-            // About 60 ms by this run, at least twice and at most eight times its loops.
-            const double next = std::max(loops * 0.06 / probeSeconds, 2.0 * loops);
-            loops = uint32_t(std::min({next, 8.0 * loops, most}));
+            if (probeSeconds >= probeLongEnoughSeconds || loops == gpuMaxLoopsPerDispatch) break;
+            const double next = std::max(loops * probeAimSeconds / probeSeconds, probeLeastGrowth * loops);
+            loops = uint32_t(std::min({next, probeMostGrowth * loops, most}));
         }
         gpuWorkSplit timed = splitGpuWork(gpuTestTargetSeconds * loopCounts.back() / probeSeconds);
         if (timed.loops == 1 && timed.dispatches == 1) timed.dispatches = 2;
