@@ -1,10 +1,10 @@
 // The graphics card test's whole child, timed from its start to its record as the check runs it:
 // the product started with the internal switch on the given adapter. Prints one line per round
 // and "gpu_test_ms <median>" (with the fastest run and the GFLOPS the child measured). With
-// --directml and --vulkan-icd it then runs the same rounds with that DirectML.dll in the
-// system folder and that Vulkan driver, and prints "gpu_test_ms_directml <median>" with DirectML's
-// figures; without them, or where a file is missing, it says why that part is skipped.
-// Usage: gpu_bench --product PATH --ids vvvv:dddd [--rounds N] [--directml DLL --vulkan-icd JSON]
+// --directml it puts that DirectML.dll into the system folder for its rounds, expects DirectML's
+// operators to be verified (the Vulkan driver comes from VK_ICD_FILENAMES, which Wine reads when
+// it starts this program) and prints "gpu_test_ms_directml <median>" with DirectML's figures.
+// Usage: gpu_bench --product PATH --ids vvvv:dddd [--rounds N] [--directml DLL]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -64,7 +64,7 @@ bool runRounds(const std::string& product, pciIds ids, int rounds, const char* n
 
 int main(int argc, char** argv) {
     int rounds = 5;
-    std::string product, directMLLibrary, vulkanIcd;
+    std::string product, directMLLibrary;
     std::optional<pciIds> ids;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view option = argv[i];
@@ -72,43 +72,33 @@ int main(int argc, char** argv) {
         if (option == "--product") product = argv[i + 1];
         if (option == "--ids") ids = parseGpuTestIds(argv[i + 1]);
         if (option == "--directml") directMLLibrary = argv[i + 1];
-        if (option == "--vulkan-icd") vulkanIcd = argv[i + 1];
     }
     if (product.empty() || !ids) {
-        std::fprintf(stderr, "usage: gpu_bench --product PATH --ids vvvv:dddd [--rounds N] [--directml DLL "
-                             "--vulkan-icd JSON]\n");
+        std::fprintf(stderr,
+                     "usage: gpu_bench --product PATH --ids vvvv:dddd [--rounds N] [--directml DLL]\n");
         return 2;
     }
     std::printf("gpu_bench: %d runs of the graphics card test's child\n\n", rounds);
     // The check runs in the product's window process, whose desktop exists: so does this one's.
     // Otherwise every child would start Wine's desktop process (explorer.exe) on its own first.
     GetDesktopWindow();
-    if (!runRounds(product, *ids, rounds, "gpu_test_ms", false)) return 1;
+    if (directMLLibrary.empty()) return runRounds(product, *ids, rounds, "gpu_test_ms", false) ? 0 : 1;
 
-    // With DirectML: the library where Windows keeps it, and a Vulkan driver that runs its
-    // operators right (Wine's Unix side of the child reads VK_ICD_FILENAMES from its environment).
+    // With DirectML where Windows keeps it.
     namespace fs = std::filesystem;
     std::error_code error;
-    if (directMLLibrary.empty() || vulkanIcd.empty() || !fs::exists(directMLLibrary, error) ||
-        !fs::exists("Z:" + vulkanIcd, error)) {
-        std::printf("\ngpu_test_ms_directml skipped: no DirectML.dll (%s) or no Vulkan driver file (%s)\n",
-                    directMLLibrary.c_str(), vulkanIcd.c_str());
-        return 0;
-    }
     wchar_t folder[MAX_PATH];
     const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
     const fs::path target = fs::path(std::wstring(folder, n)) / "DirectML.dll";
     if (fs::exists(target, error)) {
-        std::printf("\ngpu_test_ms_directml skipped: the prefix already has a DirectML.dll\n");
-        return 0;
+        std::printf("gpu_test_ms_directml skipped: the prefix already has a DirectML.dll\n");
+        return 1;
     }
     if (!fs::copy_file(directMLLibrary, target, error)) {
-        std::printf("\ngpu_test_ms_directml skipped: DirectML.dll not copied (%s)\n",
+        std::printf("gpu_test_ms_directml skipped: %s not copied (%s)\n", directMLLibrary.c_str(),
                     error.message().c_str());
         return 1;
     }
-    SetEnvironmentVariableA("VK_ICD_FILENAMES", vulkanIcd.c_str());
-    std::printf("\nwith DirectML.dll and %s\n", vulkanIcd.c_str());
     const bool ok = runRounds(product, *ids, rounds, "gpu_test_ms_directml", true);
     fs::remove(target, error);
     return ok ? 0 : 1;
