@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "evaluation/advice.h"
 #include "evaluation/program_version.h"
 #include "evaluation/use_rows.h"
 #include "text/catalogue.h"
@@ -72,6 +73,54 @@ json estimateFields(const HardwareResult& r) {
         estimates[useDefinitionOf(use.use).jsonKey] = e;
     }
     return estimates;
+}
+
+json estimateWithFields(const songEstimate& e) {
+    const bool made = e.outcome == estimateMade;
+    const std::string path = pathKey(e.path);
+    return {{"seconds", made ? json(e.seconds) : json(nullptr)},
+            {"low", made ? json(e.low) : json(nullptr)},
+            {"high", made ? json(e.high) : json(nullptr)},
+            {"path", path.empty() ? json(nullptr) : json(path)}};
+}
+
+json changeFields(const hardwareChange& change) {
+    const bool counted = change.kind != changeKind::driver && change.kind != changeKind::windows;
+    return {{"change", changeKey(change.kind)}, {"to", counted ? json(change.to) : json(nullptr)}};
+}
+
+// What would help: the change that helps most, and per use (keys as in "estimates") the changes
+// that make it suitable with the estimate they give, or null where the use is suitable. Applying
+// a use's changes to "hardware" gives a PC on which the same rules rate it suitable.
+json adviceFields(const HardwareResult& r) {
+    json advice;
+    const std::optional<helpfulChange> most = mostHelpfulChange(r);
+    if (most) {
+        json m = changeFields(most->change);
+        json uses = json::array();
+        for (const useKind use : most->uses)
+            uses.push_back(useDefinitionOf(use).jsonKey);
+        m["uses"] = uses;
+        m["text"] = mostHelpfulText(*most);
+        advice["mostHelpful"] = m;
+    } else {
+        advice["mostHelpful"] = nullptr;
+    }
+    for (const useDefinition& use : useTable()) {
+        const std::optional<useAdvice> a = adviceFor(use.use, r);
+        if (!a) {
+            advice[use.jsonKey] = nullptr;
+            continue;
+        }
+        json changes = json::array();
+        for (const hardwareChange& change : a->changes)
+            changes.push_back(changeFields(change));
+        advice[use.jsonKey] = {
+            {"changes", changes},
+            {"text", adviceText(*a)},
+            {"estimateWith", a->changes.empty() ? json(nullptr) : estimateWithFields(a->estimateWith)}};
+    }
+    return advice;
 }
 
 json hardwareFields(const HardwareResult& r) {
@@ -155,7 +204,7 @@ std::string checkRecordJson(const HardwareResult* result, std::string_view error
     record["reportError"] = report.asked && !report.written ? json(report.error) : json(nullptr);
     if (result == nullptr) {
         for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates",
-                                "notes", "hardware", "cards"})
+                                "advice", "notes", "hardware", "cards"})
             record[key] = nullptr;
     } else {
         const HardwareResult& r = *result;
@@ -169,6 +218,7 @@ std::string checkRecordJson(const HardwareResult* result, std::string_view error
             ratings[use.jsonKey] = keyedText(r.*use.ratingField, "rating_");
         record["ratings"] = ratings;
         record["estimates"] = estimateFields(r);
+        record["advice"] = adviceFields(r);
         json notes = json::array();
         for (const std::string& note : r.Recommendations) {
             // The evaluation's recommendations have rec_ keys; a note about the circumstances

@@ -1,5 +1,6 @@
 #include "evaluation/report.h"
 
+#include "evaluation/advice.h"
 #include "evaluation/cards.h"
 #include "evaluation/program_version.h"
 #include "evaluation/use_rows.h"
@@ -90,6 +91,25 @@ std::string buildReportAt(const HardwareResult& r, const localTime& created) {
         // Under the value, in its column.
         if (!use.limitText.empty())
             writeLine(std::string(29, ' ') + format(tr("limit_line"), {use.limitText}));
+    }
+    // What would help, where a use is not suitable: the change that helps most, then each such
+    // use's changes with the time they would give on the line under them.
+    std::vector<useAdvice> advice;
+    for (const useDefinition& use : useTable())
+        if (std::optional<useAdvice> a = adviceFor(use.use, r)) advice.push_back(std::move(*a));
+    if (!advice.empty()) {
+        writeLine("");
+        writeLine(tr("advice_heading"));
+        writeLine(hyphenLine);
+        if (const std::optional<helpfulChange> most = mostHelpfulChange(r)) writeLine(mostHelpfulText(*most));
+        for (const useAdvice& a : advice) {
+            if (a.changes.empty()) {
+                writeLabelLine(useName(a.use), tr("advice_none"));
+                continue;
+            }
+            writeLabelLine(useName(a.use), changesText(a.changes));
+            writeLine(std::string(29, ' ') + format(tr("advice_then_line"), {estimateText(a.estimateWith)}));
+        }
     }
     writeLine("");
     writeLine(tr("benchmarks"));

@@ -145,6 +145,18 @@ constexpr catalogueEntry catalogue[] = {
     {"directml_no_device", "kein Direct3D-12-Gerät auf der Grafikkarte",
      "no Direct3D 12 device on the graphics card"},
     {"directml_wrong_card", "DirectML liefert falsche Ergebnisse", "DirectML gives wrong results"},
+    {"change_driver", "ein aktualisierter Grafiktreiber", "an updated graphics driver"},
+    {"change_windows", "64-Bit-Windows 10 oder 11", "64-bit Windows 10 or 11"},
+    {"change_memory", "%d GB Arbeitsspeicher", "%d GB of memory"},
+    {"change_graphics_card", "eine Grafikkarte mit %d GB (CUDA oder DirectML)",
+     "a graphics card with %d GB (CUDA or DirectML)"},
+    {"change_threads", "ein PC mit %d Threads", "a PC with %d threads"},
+    {"advice_then", "%s, dann %s", "%s, then %s"},
+    {"advice_then_line", "dann %s", "then %s"},
+    {"advice_none", "keine der geprüften Änderungen macht diese Anwendung geeignet",
+     "none of the changes considered makes this use suitable"},
+    {"advice_most_helpful", "Am meisten würde helfen: %s: %s.", "What would help most: %s: %s."},
+    {"advice_heading", "WAS HELFEN WÜRDE", "WHAT WOULD HELP"},
     {"note_busy",
      "Andere Programme nutzten bei der Prüfung etwa %s des Prozessors; die Schätzungen gelten für einen "
      "sonst "

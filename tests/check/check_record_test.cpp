@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_record.h"
+#include "evaluation/advice.h"
 #include "evaluation/cards.h"
 #include "evaluation/evaluate.h"
 #include "evaluation/program_version.h"
@@ -205,10 +206,10 @@ TEST(checkRecordJson, holdsEveryFieldOfASuccessfulCheck) {
     std::vector<std::string> orderedKeys;
     for (const auto& item : ordered.items())
         orderedKeys.push_back(item.key());
-    EXPECT_EQ(orderedKeys,
-              (std::vector<std::string>{"program", "version", "checkedAt", "language", "error",
-                                        "reportWritten", "reportError", "level", "levelKey", "title", "badge",
-                                        "summary", "ratings", "estimates", "notes", "hardware", "cards"}));
+    EXPECT_EQ(orderedKeys, (std::vector<std::string>{"program", "version", "checkedAt", "language", "error",
+                                                     "reportWritten", "reportError", "level", "levelKey",
+                                                     "title", "badge", "summary", "ratings", "estimates",
+                                                     "advice", "notes", "hardware", "cards"}));
 }
 
 // A record on a share says why the report beside it is missing: null without /report.
@@ -353,6 +354,49 @@ TEST(checkRecordJson, estimatesPerUse) {
     EXPECT_EQ(vocal, expected);
 }
 
+// The advice's contract: a script that applies a use's changes to "hardware" as docs/unattended.md
+// says gets a PC on which the same rules rate the use suitable. Applied here by that description,
+// not by the program's own code; a PC that suits every use gets nulls.
+TEST(checkRecordJson, adviceChangesAppliedToTheHardwareMakeTheUseSuitable) {
+    const languageScope english(false);
+    const HardwareResult office = officeLaptop();
+    const json record = json::parse(checkRecordJson(&office, "", {}));
+    const json& advice = record["advice"];
+    EXPECT_EQ(advice["mostHelpful"]["change"], "memory");
+    EXPECT_EQ(advice["mostHelpful"]["to"], 16);
+    int advised = 0;
+    for (const useDefinition& use : useTable()) {
+        SCOPED_TRACE(use.jsonKey);
+        const json& a = advice[use.jsonKey];
+        if (a.is_null()) continue;
+        ++advised;
+        ASSERT_FALSE(a["changes"].empty());
+        HardwareResult changed = office;
+        for (const json& change : a["changes"]) {
+            const std::string kind = change["change"];
+            if (kind == "memory") changed.RAMGB = change["to"];
+            if (kind == "threads") changed.Threads = change["to"];
+            if (kind == "graphicsCard") {
+                const graphicsCardClass* c = nullptr;
+                for (const graphicsCardClass& k : graphicsCardClasses())
+                    if (k.videoMemoryGB == change["to"]) c = &k;
+                ASSERT_NE(c, nullptr);
+                changed.VRAMGB = change["to"];
+                changed.DirectML = changed.DirectMLVerified = true;
+                changed.DirectMLGemmGFLOPS = c->gemmGflops;
+                changed.DirectMLConvGFLOPS = c->gemmGflops * 5 / 6;
+            }
+            EXPECT_TRUE(kind != "driver" && kind != "windows") << "this PC needs neither";
+        }
+        EXPECT_EQ(judgeUse(use.use, changed, osSupported(changed)).rating, ratingGood) << a["text"];
+        EXPECT_EQ(a["estimateWith"]["path"], pathKey(judgeUse(use.use, changed, true).estimate.path));
+    }
+    EXPECT_EQ(advised, 4);
+    const HardwareResult top = topSystem();
+    for (const auto& [key, value] : json::parse(checkRecordJson(&top, "", {}))["advice"].items())
+        EXPECT_TRUE(value.is_null()) << key;
+}
+
 TEST(checkRecordJson, levelKeyOfEveryLevel) {
     const languageScope scope(false);
     const std::pair<HardwareResult, const char*> rows[] = {
@@ -388,10 +432,10 @@ TEST(checkRecordJson, aFailedCheckCarriesItsErrorAndNothingElse) {
     EXPECT_EQ(record["error"], "Windows could not provide the system data: Zugriff verweigert \uFFFD");
     EXPECT_EQ(record["version"], programVersion);
     EXPECT_EQ(record["checkedAt"], "2025-01-02T03:04:05+01:00");
-    for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates", "notes",
-                            "hardware", "cards"})
+    for (const char* key : {"level", "levelKey", "title", "badge", "summary", "ratings", "estimates",
+                            "advice", "notes", "hardware", "cards"})
         EXPECT_TRUE(record[key].is_null()) << key;
-    EXPECT_EQ(record.size(), 17u);
+    EXPECT_EQ(record.size(), 18u);
 }
 
 } // namespace

@@ -108,8 +108,17 @@ void expectLineEnds(const std::string& report) {
     }
 }
 
-// The label lines by index, and their labels with colon in the active language.
-std::vector<std::pair<size_t, std::string>> labelLines() {
+// How many lines the section "what would help" moved the performance tests down: it stands
+// before them where a use is not suitable, and its length depends on the uses.
+size_t benchmarksShift(const std::vector<std::string>& lines) {
+    const auto heading = std::find(lines.begin(), lines.end(), tr("benchmarks"));
+    EXPECT_NE(heading, lines.end());
+    return size_t(heading - lines.begin()) - 28;
+}
+
+// The label lines by index, and their labels with colon in the active language; the performance
+// tests' lines `shift` lines further down.
+std::vector<std::pair<size_t, std::string>> labelLines(size_t shift) {
     return {{2, tr("report_created")},
             {3, tr("report_version")},
             {4, tr("report_result")},
@@ -127,18 +136,18 @@ std::vector<std::pair<size_t, std::string>> labelLines() {
             {21, "MIDI Extraction"},
             {23, "Voice Clone"},
             {25, tr("maximum_quality")},
-            {30, tr("cpu_benchmark")},
-            {31, tr("memory_benchmark")},
-            {32, tr("disk_benchmark")},
-            {33, tr("cpu_vector_benchmark")},
-            {34, tr("gpu_compute_benchmark")},
-            {35, tr("directml_benchmark")}};
+            {30 + shift, tr("cpu_benchmark")},
+            {31 + shift, tr("memory_benchmark")},
+            {32 + shift, tr("disk_benchmark")},
+            {33 + shift, tr("cpu_vector_benchmark")},
+            {34 + shift, tr("gpu_compute_benchmark")},
+            {35 + shift, tr("directml_benchmark")}};
 }
 
 // Each value starts in character column 30: the label and colon, blanks up to 28 characters,
 // one more blank. A longer label would push its value on, one blank after the colon.
 void expectValueColumn(const std::vector<std::string>& lines) {
-    for (const auto& [index, label] : labelLines()) {
+    for (const auto& [index, label] : labelLines(benchmarksShift(lines))) {
         SCOPED_TRACE(label);
         ASSERT_LT(index, lines.size());
         const std::vector<char32_t> line = decodeUtf8(lines[index]);
@@ -186,7 +195,7 @@ TEST(buildReport, lineEndsAndValueColumn) {
         EXPECT_EQ(lines[1], std::string(72, '='));
         EXPECT_EQ(lines[18], std::string(72, '-'));
         EXPECT_EQ(lines[29], std::string(72, '-'));
-        EXPECT_EQ(lines[38], std::string(72, '-'));
+        EXPECT_EQ(lines[38 + benchmarksShift(lines)], std::string(72, '-'));
         // Each limit stands under its use's value, in the value column.
         for (size_t i : {20, 22, 24, 26}) {
             EXPECT_EQ(lines[i].substr(0, 29), std::string(29, ' '));
@@ -220,15 +229,16 @@ TEST(buildReport, noNotesUnknownVideoMemoryAndNoFlags) {
         const std::string report = buildReportAt(r, fixedTime);
         expectLineEnds(report);
         const std::vector<std::string> lines = splitLines(report);
-        ASSERT_EQ(lines.size(), 43u);
+        const size_t shift = benchmarksShift(lines);
+        ASSERT_EQ(lines.size(), 43u + shift);
         expectValueColumn(lines);
         EXPECT_EQ(lines[9].substr(29), "AMD Radeon 780M Graphics · " + tr("unknown") + " · 31.0.24002.92");
         EXPECT_EQ(lines[10].substr(29),
                   "CUDA=false, NPU=false, DirectML=false, DirectX12=false, AVX=false, AVX2=false");
-        EXPECT_EQ(lines[37], tr("recommendations"));
-        EXPECT_EQ(lines[39], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
-        EXPECT_EQ(lines[40], "");
-        EXPECT_EQ(lines[41], tr("privacy_report"));
+        EXPECT_EQ(lines[37 + shift], tr("recommendations"));
+        EXPECT_EQ(lines[39 + shift], c.noNotes ? std::string(c.noNotes) : "- " + tr("no_critical_notes"));
+        EXPECT_EQ(lines[40 + shift], "");
+        EXPECT_EQ(lines[41 + shift], tr("privacy_report"));
     }
 }
 
@@ -268,11 +278,12 @@ TEST(buildReport, aiThroughputLines) {
             r.D3D12FeatureLevel = c.featureLevel;
             r.GPUTestError = c.gpuError;
             const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-            ASSERT_EQ(lines.size(), 44u);
+            const size_t shift = benchmarksShift(lines);
+            ASSERT_EQ(lines.size(), 44u + shift);
             expectValueColumn(lines);
             const auto valueOf = [](const std::string& line) { return line.substr(line.find(": ") + 2); };
-            EXPECT_EQ(trimSpace(valueOf(lines[33])), c.cpuLine ? c.cpuLine : tr("not_checked"));
-            EXPECT_EQ(trimSpace(valueOf(lines[34])), c.gpuLine ? c.gpuLine : tr("not_checked"));
+            EXPECT_EQ(trimSpace(valueOf(lines[33 + shift])), c.cpuLine ? c.cpuLine : tr("not_checked"));
+            EXPECT_EQ(trimSpace(valueOf(lines[34 + shift])), c.gpuLine ? c.gpuLine : tr("not_checked"));
         }
     }
 }
@@ -309,8 +320,9 @@ TEST(buildReport, directMLInferenceLine) {
             r.DirectMLError = c.error;
             const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
             const char* expected = german ? c.german : c.english;
-            EXPECT_EQ(lines[35], format("%-28s %s", {tr("directml_benchmark") + ":",
-                                                     expected ? std::string(expected) : tr("not_checked")}));
+            EXPECT_EQ(lines[35 + benchmarksShift(lines)],
+                      format("%-28s %s", {tr("directml_benchmark") + ":",
+                                          expected ? std::string(expected) : tr("not_checked")}));
         }
     }
 }
@@ -327,14 +339,15 @@ TEST(buildReport, busyProcessorNote) {
         EXPECT_EQ(buildReportAt(r, fixedTime), quiet);
         r.CPUBusyShare = 0.346;
         const std::vector<std::string> lines = splitLines(buildReportAt(r, fixedTime));
-        ASSERT_EQ(lines.size(), 45u);
-        EXPECT_EQ(lines[34],
+        const size_t shift = benchmarksShift(lines);
+        ASSERT_EQ(lines.size(), 45u + shift);
+        EXPECT_EQ(lines[34 + shift],
                   std::string(29, ' ') +
                       (german ? "Andere Programme nutzten bei der Prüfung etwa 35 % des Prozessors; die "
                                 "Schätzungen gelten für einen sonst freien PC."
                               : "Other programs used about 35 % of the processor during the check; the "
                                 "estimates assume the PC is otherwise idle."));
-        EXPECT_EQ(lines[35].rfind(tr("gpu_compute_benchmark") + ":", 0), 0u);
+        EXPECT_EQ(lines[35 + shift].rfind(tr("gpu_compute_benchmark") + ":", 0), 0u);
     }
 }
 
