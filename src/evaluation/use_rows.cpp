@@ -1,5 +1,7 @@
 #include "evaluation/use_rows.h"
 
+#include "evaluation/advice.h"
+
 #include "text/catalogue.h"
 
 namespace {
@@ -35,6 +37,8 @@ std::array<useRow, useCount> useRows(const HardwareResult& r) {
         row.rangeText = rangeText(row.estimate);
         row.limitKey = std::move(verdict.limitKey);
         row.limitText = std::move(verdict.limitText);
+        if (const std::optional<useAdvice> advice = adviceFor(definition.use, r))
+            row.adviceText = adviceText(*advice);
     }
     return rows;
 }

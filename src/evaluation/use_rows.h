@@ -24,6 +24,9 @@ struct useRow {
     std::string rangeText;         // "20 s to 1 min"; empty without an estimate
     std::string limitKey;  // the catalogue key of the condition that limits the use; empty when suitable
     std::string limitText; // "needs 6 threads; this PC has 2"; empty when suitable
+    // What would make the use suitable and the time it would then take ("16 GB of memory, then
+    // about 4 min · processor", evaluation/advice.h); empty when suitable.
+    std::string adviceText;
 };
 
 // The four uses in useKind order.

@@ -153,6 +153,7 @@ constexpr catalogueEntry catalogue[] = {
     {"change_threads", "ein PC mit %d Threads", "a PC with %d threads"},
     {"advice_then", "%s, dann %s", "%s, then %s"},
     {"advice_then_line", "dann %s", "then %s"},
+    {"advice_line", "Würde helfen: %s", "Would help: %s"},
     {"advice_none", "keine der geprüften Änderungen macht diese Anwendung geeignet",
      "none of the changes considered makes this use suitable"},
     {"advice_most_helpful", "Am meisten würde helfen: %s: %s.", "What would help most: %s: %s."},

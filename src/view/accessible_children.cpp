@@ -47,8 +47,9 @@ std::vector<accessibleChild> accessibleChildren(const scanView& view, int32_t W,
     const std::vector<useRowContent> rows = useRowsToShow(view);
     for (size_t i = 0; i < rows.size(); ++i) {
         const useRowContent& row = rows[i];
-        children.push_back({roleStaticText, row.name, lines({&row.rating, &row.estimate, &row.limit}), 0,
-                            true, useRowPlacesOf(W, i).row, i + 1});
+        children.push_back({roleStaticText, row.name,
+                            lines({&row.rating, &row.estimate, &row.limit, &row.advice}), 0, true,
+                            useRowPlacesOf(W, i).row, i + 1});
     }
 
     const std::vector<buttonFace> faces = buttonFacesFor(view);

@@ -170,8 +170,9 @@ std::vector<useRowContent> useRowsToShow(const scanView& view) {
         // The reason in full does not fit the column; the screen reader still reads it whole.
         std::string shown = use.estimate.outcome == estimateNotMeasured ? tr("estimate_not_measured_short")
                                                                         : use.estimateText;
+        std::string advice = use.adviceText.empty() ? "" : format(tr("advice_line"), {use.adviceText});
         rows.push_back({accentColor(use.state), use.name, use.ratingText, use.estimateText, std::move(shown),
-                        std::move(limit)});
+                        std::move(limit), std::move(advice)});
     }
     return rows;
 }

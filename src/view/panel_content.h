@@ -95,6 +95,7 @@ struct useRowContent {
     std::string estimate;      // in full, as the report gives it
     std::string estimateShown; // what the row's column holds: the estimate, or in short why there is none
     std::string limit;         // "Limited by: needs 6 threads; this PC has 2"; empty when suitable
+    std::string advice; // "Would help: 16 GB of memory, then about 4 min · processor"; empty when suitable
 };
 
 // The rows to draw: four after a successful check, none otherwise.

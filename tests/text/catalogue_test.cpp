@@ -54,7 +54,7 @@ size_t occurrences(std::string_view text, std::string_view piece) {
 
 TEST(catalogue, keysAreUniqueLowerSnakeCase) {
     const auto all = entries();
-    EXPECT_EQ(all.size(), 152u);
+    EXPECT_EQ(all.size(), 153u);
     std::set<std::string_view> keys;
     for (const auto& e : all) {
         SCOPED_TRACE(e.key);
@@ -137,6 +137,7 @@ TEST(catalogue, formatTextsHoldTheSamePlaceholders) {
         {"change_threads", {"%d"}},
         {"advice_then", {"%s", "%s"}},
         {"advice_then_line", {"%s"}},
+        {"advice_line", {"%s"}},
         {"advice_most_helpful", {"%s", "%s"}},
         {"directml_half_figures", {"%d", "%d"}},
         {"limit_line", {"%s"}},

@@ -157,8 +157,8 @@ TEST(accessibleChildren, changesBetweenAnnouncements) {
 }
 
 // After a successful check each use is one child between the result and the buttons: named by the
-// use, valued by rating, estimate and what limits it, found where its row is drawn. Announcements
-// compare the buttons with themselves although the rows moved them.
+// use, valued by rating, estimate, what limits it and what would help, found where its row is drawn.
+// Announcements compare the buttons with themselves although the rows moved them.
 TEST(accessibleChildren, eachUseRowIsOneChild) {
     const languageScope english(false);
     auto result = std::make_shared<HardwareResult>();
@@ -173,6 +173,7 @@ TEST(accessibleChildren, eachUseRowIsOneChild) {
     }
     answer.uses[0].ratingText = "suitable";
     answer.uses[0].limitText.clear();
+    answer.uses[2].adviceText = "16 GB of memory, then about 4 min · processor";
     scanView done;
     done.hasReport = true;
     done.result = result;
@@ -181,6 +182,9 @@ TEST(accessibleChildren, eachUseRowIsOneChild) {
     ASSERT_EQ(children.size(), 15u);
     EXPECT_EQ(children[8].name, "Use 0");
     EXPECT_EQ(children[8].value, "suitable\nabout 3 min · processor");
+    EXPECT_EQ(children[10].value,
+              "not recommended\nabout 3 min · processor\nLimited by: needs 6 threads; this PC "
+              "has 2\nWould help: 16 GB of memory, then about 4 min · processor");
     EXPECT_EQ(children[11].name, "Use 3");
     EXPECT_EQ(children[11].value,
               "not recommended\nabout 3 min · processor\nLimited by: needs 6 threads; this PC has 2");
