@@ -393,7 +393,8 @@ TEST(checkRecordJson, adviceChangesAppliedToTheHardwareMakeTheUseSuitable) {
     }
     EXPECT_EQ(advised, 4);
     const HardwareResult top = topSystem();
-    for (const auto& [key, value] : json::parse(checkRecordJson(&top, "", {}))["advice"].items())
+    const json suited = json::parse(checkRecordJson(&top, "", {}));
+    for (const auto& [key, value] : suited["advice"].items())
         EXPECT_TRUE(value.is_null()) << key;
 }
 
