@@ -13,70 +13,71 @@ struct operatorOutcome {
     double setupSeconds = 0;
 };
 
-operatorOutcome measureGemm(gpuDevice* device, tensorPrecision precision) {
+// One run of an operator as measureOperator needs it: what the card gave, the first wrong value
+// (empty when every checked value was right) and the work timed.
+struct operatorRun {
+    directMLRun run;
+    std::string wrong;
+    double timedFlops = 0;
+};
+
+// The probe (checked in full), then the run sized from the probe's rate (checked on a sample);
+// the figure is the sized run's. `runAt` runs the operator for the probe or at the given rate.
+template <typename RunAt> operatorOutcome measureOperator(const char* name, RunAt runAt) {
     operatorOutcome o;
     double rate = 0;
-    for (int stage = 0; stage < 2; ++stage) {
-        const bool probe = stage == 0;
-        const operatorPlan p = probe ? operatorPlan{gemmProbeShape.M, 1} : planGemm(rate, precision);
-        const gemmShape shape = probe ? gemmProbeShape : sizedGemmShape(p.size);
-        const gemmInputs in = makeGemmInputs(shape, precision);
-        const directMLRun run = runDirectMLGemm(device, shape, precision, tensorBytesOf(in.a, precision),
-                                                tensorBytesOf(in.b, precision), p.repeats);
-        o.setupSeconds += run.setupSeconds;
-        if (!run.error.empty()) {
-            o.error = "matrix multiply: " + run.error;
+    for (const bool probe : {true, false}) {
+        const operatorRun r = runAt(probe, rate);
+        o.setupSeconds += r.run.setupSeconds;
+        if (!r.run.error.empty()) {
+            o.error = std::string(name) + ": " + r.run.error;
             return o;
         }
-        if (std::string wrong = checkGemm(shape, precision, in, tensorValuesOf(run.output, precision), probe);
-            !wrong.empty()) {
-            o.error = wrong;
+        if (!r.wrong.empty()) {
+            o.error = r.wrong;
             o.wrong = true;
             return o;
         }
-        const double seconds = measuredSeconds(run.timestampSeconds, run.fenceSeconds);
+        const double seconds = measuredSeconds(r.run.timestampSeconds, r.run.fenceSeconds);
         if (!(seconds > 0)) {
-            o.error = "matrix multiply: no time measured";
+            o.error = std::string(name) + ": no time measured";
             return o;
         }
-        rate = gemmFlops(shape) * p.repeats / seconds;
+        rate = r.timedFlops / seconds;
     }
     o.GFLOPS = rate / 1e9;
     return o;
 }
 
+operatorOutcome measureGemm(gpuDevice* device, tensorPrecision precision) {
+    return measureOperator("matrix multiply", [&](bool probe, double rate) {
+        const operatorPlan p = probe ? operatorPlan{gemmProbeShape.M, 1} : planGemm(rate, precision);
+        const gemmShape shape = probe ? gemmProbeShape : sizedGemmShape(p.size);
+        const gemmInputs in = makeGemmInputs(shape, precision);
+        operatorRun r;
+        r.run = runDirectMLGemm(device, shape, precision, tensorBytesOf(in.a, precision),
+                                tensorBytesOf(in.b, precision), p.repeats);
+        if (r.run.error.empty())
+            r.wrong = checkGemm(shape, precision, in, tensorValuesOf(r.run.output, precision), probe);
+        r.timedFlops = gemmFlops(shape) * p.repeats;
+        return r;
+    });
+}
+
 operatorOutcome measureConvolution(gpuDevice* device, tensorPrecision precision) {
-    operatorOutcome o;
-    double rate = 0;
-    for (int stage = 0; stage < 2; ++stage) {
-        const bool probe = stage == 0;
+    return measureOperator("convolution", [&](bool probe, double rate) {
         const operatorPlan p = probe ? operatorPlan{convolutionProbeShape.height, 1} : planConvolution(rate);
         const convolutionShape shape = probe ? convolutionProbeShape : sizedConvolutionShape(p.size);
         const convolutionInputs in = makeConvolutionInputs(shape, precision);
-        const directMLRun run = runDirectMLConvolution(
-            device, shape, precision, tensorBytesOf(in.input, precision), tensorBytesOf(in.filter, precision),
-            tensorBytesOf(in.bias, precision), p.repeats);
-        o.setupSeconds += run.setupSeconds;
-        if (!run.error.empty()) {
-            o.error = "convolution: " + run.error;
-            return o;
-        }
-        if (std::string wrong =
-                checkConvolution(shape, precision, in, tensorValuesOf(run.output, precision), probe);
-            !wrong.empty()) {
-            o.error = wrong;
-            o.wrong = true;
-            return o;
-        }
-        const double seconds = measuredSeconds(run.timestampSeconds, run.fenceSeconds);
-        if (!(seconds > 0)) {
-            o.error = "convolution: no time measured";
-            return o;
-        }
-        rate = convolutionFlops(shape) * p.repeats / seconds;
-    }
-    o.GFLOPS = rate / 1e9;
-    return o;
+        operatorRun r;
+        r.run = runDirectMLConvolution(device, shape, precision, tensorBytesOf(in.input, precision),
+                                       tensorBytesOf(in.filter, precision), tensorBytesOf(in.bias, precision),
+                                       p.repeats);
+        if (r.run.error.empty())
+            r.wrong = checkConvolution(shape, precision, in, tensorValuesOf(r.run.output, precision), probe);
+        r.timedFlops = convolutionFlops(shape) * p.repeats;
+        return r;
+    });
 }
 
 } // namespace
